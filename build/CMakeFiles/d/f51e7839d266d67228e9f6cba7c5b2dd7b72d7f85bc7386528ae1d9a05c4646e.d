@@ -1,0 +1,7 @@
+settings/tovan_settings_autogen/timestamp: \
+  /work/main/settings/CMakeLists.txt \
+  /work/main/settings/ConfigIni.cpp \
+  /work/main/settings/ConfigIni.h \
+  /work/main/settings/ProgramPaths.cpp \
+  /work/main/settings/ProgramPaths.h \
+  /usr/bin/cmake

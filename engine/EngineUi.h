@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+// What the engine and the other display-free logic need from the windows.
+// The forms implement it; tests give a recording stand-in. Every call happens
+// on the GUI thread.
+class EngineUi {
+public:
+    virtual ~EngineUi() = default;
+
+    // The X11 window id of the video panel, passed after "-wid".
+    virtual unsigned long VideoWindowId() { return 0; }
+
+    // Seek bar: the two time labels, the availability timer, the thumb.
+    virtual void SetTimeLabel(const std::string&) {}
+    virtual void SetLengthLabel(const std::string&) {}
+    virtual void SetFileLineTimer(bool /*enabled*/) {}
+    virtual void ShowPosition(int /*seconds*/) {}
+
+    // Playlist list control: select or deselect one entry; -1 means every entry.
+    virtual void SetPlaylistSelected(int /*index*/, bool /*selected*/) {}
+
+    // On-screen messages and the blinking loading caption.
+    virtual void ShowCommandCaption(const std::string&) {}
+    virtual void ClearCommandCaption() {}
+    virtual void StartLoadingCaption() {}
+    virtual void StopLoadingCaption() {}
+
+    // The two animations of the video area.
+    virtual void SetAudioAnimation(bool /*show*/) {}
+    virtual void SetLoadingAnimation(bool /*show*/) {}
+
+    // Control panel commands the engine triggers.
+    virtual void FocusButtonPlayClick() {}
+    virtual void FocusButtonPauseClick() {}
+    virtual void FocusButtonStopClick() {}
+
+    // Window geometry and stacking.
+    virtual void ResizeToVideo(int /*mode*/) {}
+    virtual void SetTopmost() {}
+    virtual void SetNotTopmost() {}
+
+    // Message boxes: a plain one, and the yes/no warning (returns 'Y', 'N' or 0
+    // when closed otherwise).
+    virtual void MessageBox(const std::string&) {}
+    virtual char AskYesNo(const std::string&) { return 'Y'; }
+};
+
+// The windows' implementation, or a silent one until they exist.
+EngineUi& Ui();
+void SetEngineUi(EngineUi* ui);

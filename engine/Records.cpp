@@ -1,0 +1,47 @@
+#include "Records.h"
+
+TFileInfo FileInfo;
+TVideoInfo VideoInfo;
+TAudioInfo AudioInfo;
+TPosInfo PosInfo;
+TRestartInfo RestartInfo;
+TPlayerInfo PlayerInfo;
+
+std::vector<std::string> PlayListPaths;
+int PlayIndex = -1;
+int PlayingIndex = -1;
+
+bool FullScreen = false;
+bool DesktopFitted = false;
+bool HasVideo = true;
+uint8_t SeekMessageKind = 0;
+
+void ResetMediaInfo()
+{
+    FileInfo = TFileInfo{};
+    VideoInfo = TVideoInfo{};
+    AudioInfo = TAudioInfo{};
+    PosInfo = TPosInfo{};
+    RestartInfo = TRestartInfo{};
+    PlayingIndex = -1;
+    PlayerInfo.Speed = 1.0;
+    HasVideo = true;
+}
+
+void ResetAllRecords()
+{
+    FileInfo = TFileInfo{};
+    VideoInfo = TVideoInfo{};
+    AudioInfo = TAudioInfo{};
+    PosInfo = TPosInfo{};
+    RestartInfo = TRestartInfo{};
+    PlayerInfo = TPlayerInfo{};
+    PlayerInfo.Speed = 1.0;
+    PlayerInfo.SubDelay = 0.0;
+    PlayerInfo.AudioDelay = 0.0;
+    PlayListPaths.clear();
+    PlayIndex = -1;
+    PlayingIndex = -1;
+    HasVideo = true;
+    SeekMessageKind = 0;
+}

@@ -1,0 +1,326 @@
+#include "ConfigIni.h"
+
+#include "ProgramPaths.h"
+#include "SystemInfo.h"
+#include "TextUtil.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+std::unique_ptr<TConfigIni> ConfigIni;
+
+const char* const UpdateHost = "update.tovanplayer.co.kr";
+
+namespace {
+
+constexpr size_t MaxStringLength = 2047;
+
+template <auto Member>
+void* fieldOf(TConfigIni& c)
+{
+    return &(c.*Member);
+}
+
+#define TOVAN_KEY(section, key, type, mirrored, member) \
+    SettingKey { section, key, SettingType::type, mirrored, &fieldOf<&TConfigIni::member> }
+
+const std::vector<SettingKey> keyTable = {
+    TOVAN_KEY("POSITION", "LEFT", Int, false, POSITION_LEFT),
+    TOVAN_KEY("POSITION", "TOP", Int, false, POSITION_TOP),
+    TOVAN_KEY("POSITION", "HEIGHT", Int, false, POSITION_HEIGHT),
+    TOVAN_KEY("POSITION", "WIDTH", Int, false, POSITION_WIDTH),
+    TOVAN_KEY("PLAYLIST", "LEFT", Int, false, PLAYLIST_LEFT),
+    TOVAN_KEY("PLAYLIST", "TOP", Int, false, PLAYLIST_TOP),
+    TOVAN_KEY("PLAYLIST", "HEIGHT", Int, false, PLAYLIST_HEIGHT),
+    TOVAN_KEY("PLAYLIST", "WIDTH", Int, false, PLAYLIST_WIDTH),
+    TOVAN_KEY("PLAYLIST", "VISIBLE", Bool, false, PLAYLIST_VISIBLE),
+    TOVAN_KEY("UPDATE", "PATH", Str, false, UPDATE_PATH),
+    TOVAN_KEY("SKIN", "NAME", Str, false, SKIN_NAME),
+    TOVAN_KEY("VOLUME", "VOLUME", Int, true, VOLUME),
+    TOVAN_KEY("VOLUME", "VOLUMEMUTE", Bool, true, VOLUMEMUTE),
+    TOVAN_KEY("CAPTURE", "PATH", Str, true, CAPTURE_PATH),
+    TOVAN_KEY("CAPTURE", "FORMAT", Int, true, CAPTURE_FORMAT),
+    TOVAN_KEY("CONFIGGENERAL", "GENERALALWAYSTOP", Bool, true, GENERALALWAYSTOP),
+    TOVAN_KEY("CONFIGGENERAL", "GENERALPLAYINGTOP", Bool, true, GENERALPLAYINGTOP),
+    TOVAN_KEY("CONFIGGENERAL", "GENERALSUBSHOW", Bool, true, GENERALSUBSHOW),
+    TOVAN_KEY("CONFIGGENERAL", "GENERALMSGSHOW", Bool, true, GENERALMSGSHOW),
+    TOVAN_KEY("CONFIGGENERAL", "GENERALAUTOSORT", Bool, true, GENERALAUTOSORT),
+    TOVAN_KEY("CONFIGGENERAL", "GENERALNEARFILEADD", Bool, true, GENERALNEARFILEADD),
+    TOVAN_KEY("CONFIGGENERAL", "GENERALSTARTPOSITION", Bool, true, GENERALSTARTPOSITION),
+    TOVAN_KEY("CONFIGGENERAL", "GENERALLOADPLAYLIST", Bool, true, GENERALLOADPLAYLIST),
+    TOVAN_KEY("CONFIGGENERAL", "GENERALMULTIEXECUTE", Bool, true, GENERALMULTIEXECUTE),
+    TOVAN_KEY("CONFIGGENERAL", "GENERALMINIMIZEPAUSE", Bool, true, GENERALMINIMIZEPAUSE),
+    TOVAN_KEY("CONFIGPLAY", "PLAYPRIORITY", Int, true, PLAYPRIORITY),
+    TOVAN_KEY("CONFIGPLAY", "PLAYSCREENSAVER", Bool, true, PLAYSCREENSAVER),
+    TOVAN_KEY("CONFIGPLAY", "PLAYLOOP", Bool, true, PLAYLOOP),
+    TOVAN_KEY("CONFIGPLAY", "PLAYRANDOM", Bool, true, PLAYRANDOM),
+    TOVAN_KEY("CONFIGPLAY", "PLAYFULLSCREEN", Bool, true, PLAYFULLSCREEN),
+    TOVAN_KEY("CONFIGPLAY", "PLAYWINDOWSIZE", Bool, true, PLAYWINDOWSIZE),
+    TOVAN_KEY("CONFIGPLAY", "PLAYWINDOWSIZEINDEX", Int, true, PLAYWINDOWSIZEINDEX),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTNAME", Str, true, SUBFONTNAME),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTSIZE", Int, true, SUBFONTSIZE),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTBOLD", Bool, true, SUBFONTBOLD),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTITALIC", Bool, true, SUBFONTITALIC),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTCOLOR", Colour, true, SUBFONTCOLOR),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTBORDERCOLOR", Colour, true, SUBFONTBORDERCOLOR),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTSHADOWCOLOR", Colour, true, SUBFONTSHADOWCOLOR),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTALPHA", Int, true, SUBFONTALPHA),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTBORDERALPHA", Int, true, SUBFONTBORDERALPHA),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTSHADOWALPHA", Int, true, SUBFONTSHADOWALPHA),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTBORDERSTYLE", Int, true, SUBFONTBORDERSTYLE),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTOUTLINE", Int, true, SUBFONTOUTLINE),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTSHADOW", Int, true, SUBFONTSHADOW),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTALIGNHORIZONTAL", Int, true, SUBFONTALIGNHORIZONTAL),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTALIGNVERTICAL", Int, true, SUBFONTALIGNVERTICAL),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTLINESPACING", Int, true, SUBFONTLINESPACING),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTMARGINSLEFT", Int, true, SUBFONTMARGINSLEFT),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTMARGINSRIGHT", Int, true, SUBFONTMARGINSRIGHT),
+    TOVAN_KEY("CONFIGSUB", "SUBFONTMARGINSVERTICAL", Int, true, SUBFONTMARGINSVERTICAL),
+    TOVAN_KEY("CONFIGSUB", "SUBMSGFONTNAME", Str, true, SUBMSGFONTNAME),
+    TOVAN_KEY("CONFIGSUB", "SUBMSGFONTSIZE", Int, true, SUBMSGFONTSIZE),
+    TOVAN_KEY("CONFIGSUB", "SUBMSGBOLD", Bool, true, SUBMSGBOLD),
+    TOVAN_KEY("CONFIGSUB", "SUBMSGITALIC", Bool, true, SUBMSGITALIC),
+    TOVAN_KEY("CONFIGSUB", "SUBMSGCOLOR", Colour, true, SUBMSGCOLOR),
+    TOVAN_KEY("CONFIGSUB", "SUBMSGALIGNHORIZONTAL", Int, true, SUBMSGALIGNHORIZONTAL),
+    TOVAN_KEY("CONFIGSUB", "SUBMSGALIGNVERTICAL", Int, true, SUBMSGALIGNVERTICAL),
+    TOVAN_KEY("CONFIGSUB", "SUBMSGLINESPACING", Int, true, SUBMSGLINESPACING),
+    TOVAN_KEY("CONFIGSUB", "SUBMSGMARGINSLEFT", Int, true, SUBMSGMARGINSLEFT),
+    TOVAN_KEY("CONFIGSUB", "SUBMSGMARGINSRIGHT", Int, true, SUBMSGMARGINSRIGHT),
+    TOVAN_KEY("CONFIGSUB", "SUBMSGMARGINSVERTICAL", Int, true, SUBMSGMARGINSVERTICAL),
+    TOVAN_KEY("CONFIGVIDEO", "CHECKBRIGHTNESS", Bool, true, CHECKBRIGHTNESS),
+    TOVAN_KEY("CONFIGVIDEO", "CHECKCONTRAST", Bool, true, CHECKCONTRAST),
+    TOVAN_KEY("CONFIGVIDEO", "CHECKSATURATION", Bool, true, CHECKSATURATION),
+    TOVAN_KEY("CONFIGVIDEO", "CHECKHUE", Bool, true, CHECKHUE),
+    TOVAN_KEY("CONFIGVIDEO", "DEFAULTBRIGHTNESS", Int, true, DEFAULTBRIGHTNESS),
+    TOVAN_KEY("CONFIGVIDEO", "DEFAULTCONTRAST", Int, true, DEFAULTCONTRAST),
+    TOVAN_KEY("CONFIGVIDEO", "DEFAULTSATURATION", Int, true, DEFAULTSATURATION),
+    TOVAN_KEY("CONFIGVIDEO", "DEFAULTHUE", Int, true, DEFAULTHUE),
+    TOVAN_KEY("CONFIGVIDEO", "BRIGHTNESS", Int, true, BRIGHTNESS),
+    TOVAN_KEY("CONFIGVIDEO", "CONTRAST", Int, true, CONTRAST),
+    TOVAN_KEY("CONFIGVIDEO", "SATURATION", Int, true, SATURATION),
+    TOVAN_KEY("CONFIGVIDEO", "HUE", Int, true, HUE),
+    TOVAN_KEY("CONFIGVIDEO", "ASPECT", Int, true, ASPECT),
+    TOVAN_KEY("CONFIGVIDEO", "ASPECTINDEX", Int, true, ASPECTINDEX),
+    TOVAN_KEY("CONFIGAUDIO", "AUDIOEQUSE", Bool, true, AUDIOEQUSE),
+    TOVAN_KEY("CONFIGAUDIO", "AUDIOEQ31", Int, true, AUDIOEQ31),
+    TOVAN_KEY("CONFIGAUDIO", "AUDIOEQ62", Int, true, AUDIOEQ62),
+    TOVAN_KEY("CONFIGAUDIO", "AUDIOEQ125", Int, true, AUDIOEQ125),
+    TOVAN_KEY("CONFIGAUDIO", "AUDIOEQ250", Int, true, AUDIOEQ250),
+    TOVAN_KEY("CONFIGAUDIO", "AUDIOEQ500", Int, true, AUDIOEQ500),
+    TOVAN_KEY("CONFIGAUDIO", "AUDIOEQ1K", Int, true, AUDIOEQ1K),
+    TOVAN_KEY("CONFIGAUDIO", "AUDIOEQ2K", Int, true, AUDIOEQ2K),
+    TOVAN_KEY("CONFIGAUDIO", "AUDIOEQ4K", Int, true, AUDIOEQ4K),
+    TOVAN_KEY("CONFIGAUDIO", "AUDIOEQ8K", Int, true, AUDIOEQ8K),
+    TOVAN_KEY("CONFIGAUDIO", "AUDIOEQ16K", Int, true, AUDIOEQ16K),
+};
+
+#undef TOVAN_KEY
+
+const std::vector<NamedColour> colourNames = {
+    {"clBlack", 0x000000},   {"clMaroon", 0x000080},    {"clGreen", 0x008000},  {"clOlive", 0x008080},
+    {"clNavy", 0x800000},    {"clPurple", 0x800080},    {"clTeal", 0x808000},   {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},       {"clLime", 0x00FF00},   {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF},   {"clAqua", 0xFFFF00},   {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
+};
+
+// Parses a whole text as a 32-bit integer: optional blanks and sign, then
+// decimal digits, or "$" and hexadecimal digits.
+bool parseInt32(std::string_view t, int& out)
+{
+    t = trimBlanks(t);
+    if (t.empty())
+        return false;
+    bool negative = false;
+    if (t.front() == '+' || t.front() == '-') {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    int base = 10;
+    if (!t.empty() && t.front() == '$') {
+        base = 16;
+        t.remove_prefix(1);
+    } else if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        base = 16;
+        t.remove_prefix(2);
+    }
+    if (t.empty())
+        return false;
+    long long value = 0;
+    for (char c : t) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        value = value * base + d;
+        if (value > 0xFFFFFFFFLL)
+            return false;
+    }
+    if (base == 10) {
+        if (negative)
+            value = -value;
+        if (value < INT_MIN || value > INT_MAX)
+            return false;
+        out = static_cast<int>(value);
+    } else {
+        // Hexadecimal covers the full 32 bits, as the colour form needs.
+        out = static_cast<int>(static_cast<uint32_t>(value));
+        if (negative)
+            out = -out;
+    }
+    return true;
+}
+
+} // namespace
+
+const std::vector<SettingKey>& SettingKeys()
+{
+    return keyTable;
+}
+
+const std::vector<NamedColour>& NamedColours()
+{
+    return colourNames;
+}
+
+int TextToInt(std::string_view text, int fallback)
+{
+    int v;
+    return parseInt32(text, v) ? v : fallback;
+}
+
+std::string ColourToText(TColor colour)
+{
+    for (const NamedColour& c : colourNames)
+        if (c.Value == colour)
+            return c.Name;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "$%08X", static_cast<uint32_t>(colour));
+    return buf;
+}
+
+TColor TextToColour(std::string_view text, TColor fallback)
+{
+    std::string_view t = trimBlanks(text);
+    for (const NamedColour& c : colourNames)
+        if (equalsNoCase(c.Name, t))
+            return c.Value;
+    int v;
+    return parseInt32(t, v) ? v : fallback;
+}
+
+TConfigIni::TConfigIni(const ScreenMetrics& screen)
+    : ini_(TextPath + ProgramName + ".ini"), screen_(screen)
+{
+    // Without a folder or file the defaults still apply; the next save reports.
+    makeFolders(TextPath);
+    if (!fileExists(ini_.fileName())) {
+        int fd = ::open(ini_.fileName().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Load();
+}
+
+TConfigIni::~TConfigIni()
+{
+    try {
+        Save();
+    } catch (const IniWriteError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+}
+
+void TConfigIni::Load()
+{
+    // Defaults computed from the screen and the folders.
+    const TPlayerSettings defaults;
+    static_cast<TPlayerSettings&>(*this) = defaults;
+    POSITION_LEFT = screen_.ScreenWidth / 2 - 300;
+    POSITION_TOP = screen_.ScreenHeight / 2 - 225;
+    POSITION_HEIGHT = 350;
+    POSITION_WIDTH = 600;
+    PLAYLIST_LEFT = screen_.WorkAreaWidth - 400;
+    PLAYLIST_TOP = screen_.WorkAreaHeight - 200;
+    PLAYLIST_HEIGHT = 200;
+    PLAYLIST_WIDTH = 400;
+    PLAYLIST_VISIBLE = false;
+    UPDATE_PATH = std::string("http://") + UpdateHost + "/program/" + asciiLower(ProgramName) + "/";
+    SKIN_NAME = "Default";
+    CAPTURE_PATH.clear();
+
+    for (const SettingKey& k : keyTable) {
+        void* field = k.Field(*this);
+        std::string text = ini_.readString(k.Section, k.Key, "");
+        switch (k.Type) {
+        case SettingType::Int: {
+            int& v = *static_cast<int*>(field);
+            v = TextToInt(text, v);
+            break;
+        }
+        case SettingType::Bool: {
+            bool& v = *static_cast<bool*>(field);
+            v = TextToInt(text, v ? 1 : 0) != 0;
+            break;
+        }
+        case SettingType::Str: {
+            std::string& v = *static_cast<std::string*>(field);
+            if (ini_.keyExists(k.Section, k.Key))
+                v = text.substr(0, MaxStringLength);
+            break;
+        }
+        case SettingType::Colour: {
+            TColor& v = *static_cast<TColor*>(field);
+            v = TextToColour(text, v);
+            break;
+        }
+        }
+    }
+    if (CAPTURE_PATH.empty())
+        CAPTURE_PATH = withTrailingSlash(documentsFolder()) + ProgramName + "/Capture/";
+}
+
+void TConfigIni::Save()
+{
+    ini_.beginUpdate();
+    for (const SettingKey& k : keyTable) {
+        void* field = k.Field(*this);
+        std::string text;
+        switch (k.Type) {
+        case SettingType::Int: text = std::to_string(*static_cast<int*>(field)); break;
+        case SettingType::Bool: text = *static_cast<bool*>(field) ? "1" : "0"; break;
+        case SettingType::Str: text = *static_cast<std::string*>(field); break;
+        case SettingType::Colour: text = ColourToText(*static_cast<TColor*>(field)); break;
+        }
+        ini_.writeString(k.Section, k.Key, text);
+    }
+    try {
+        ini_.commitUpdate();
+    } catch (...) {
+        ini_.abandonUpdate();
+        throw;
+    }
+}
+
+void ConfigToPlayerInfo()
+{
+    if (ConfigIni)
+        static_cast<TPlayerSettings&>(PlayerInfo) = static_cast<const TPlayerSettings&>(*ConfigIni);
+}
+
+void SaveConfig()
+{
+    if (!ConfigIni)
+        return;
+    static_cast<TPlayerSettings&>(*ConfigIni) = static_cast<const TPlayerSettings&>(PlayerInfo);
+    ConfigIni->Save();
+}
