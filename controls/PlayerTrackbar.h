@@ -1,0 +1,40 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+class TSkinImage;
+
+// The seek bar: time labels, time line, availability line and thumb.
+class TfrmPlayerTrackbar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmPlayerTrackbar(QWidget* parent = nullptr);
+    ~TfrmPlayerTrackbar() override;
+
+    TSkinImage* ImageLeft;
+    TSkinImage* ImageCenter;
+    TSkinImage* ImageTimeLine;
+    TSkinImage* ImageFileLine;
+    TSkinImage* ImageTimeThumb;
+    QLabel* LabelTime;
+    QLabel* LabelGap;
+    QLabel* LabelLength;
+    QTimer* TimerFileLine;
+
+    // Clamps and moves the thumb (bar coordinates), then seeks.
+    void SeekTo(int x);
+    // Moves the thumb to the position; sends nothing.
+    void ShowPosition(int seconds);
+    void HideProgress();
+    void ResetProgress();
+    void SetAvailable(int percent);
+    void TimerFileLineTimer();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void ImageTimeLineMouseDown(QMouseEvent* event);
+    void ImageTimeThumbMouseMove(QMouseEvent* event);
+};
