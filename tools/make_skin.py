@@ -850,30 +850,30 @@ class Skin:
 
 # --- Animations --------------------------------------------------------------
 
-def palette_image(colours):
-    pal = []
-    for c in colours:
-        pal.extend(c)
-    pal.extend([0, 0, 0] * (256 - len(colours)))
-    img = Image.new("P", (1, 1))
-    img.putpalette(pal)
-    return img
-
-
 def save_gif(path, frames, duration):
-    """Frames use few colours; they are mapped exactly onto one palette."""
-    colours = []
-    seen = set()
-    for c in [ANIM_BG] + [c for f in frames for _, c in sorted(f.getcolors(1 << 16))]:
-        if c not in seen:
-            seen.add(c)
-            colours.append(c)
+    """Frames use few colours; each is mapped exactly onto one palette.
+
+    PIL's own palette conversion works on reduced colour precision and would
+    merge the panel colour with black, so the indices are set here.
+    """
+    colours = [ANIM_BG]
+    for f in frames:
+        for _, c in sorted(f.getcolors(1 << 16)):
+            if c not in colours:
+                colours.append(c)
     if len(colours) > 256:
         raise SystemExit("%s: %d colours, too many for a GIF" % (path, len(colours)))
-    pal = palette_image(colours)
-    out = [f.quantize(palette=pal, dither=Image.Dither.NONE) for f in frames]
+    index = {c: i for i, c in enumerate(colours)}
+    pal = [v for c in colours for v in c]
+    pal += pal[:3] * (256 - len(colours))
+    out = []
+    for f in frames:
+        p = Image.new("P", f.size)
+        p.putpalette(pal)
+        p.putdata([index[c] for c in f.getdata()])
+        out.append(p)
     out[0].save(path, save_all=True, append_images=out[1:], duration=duration,
-                loop=0, disposal=1, optimize=False)
+                loop=0, disposal=1, optimize=False, background=0)
 
 
 def blend_levels(colour, steps):
@@ -881,9 +881,13 @@ def blend_levels(colour, steps):
 
 
 def quantise_to(img, levels):
-    """Snaps an anti-aliased frame to a fixed set of colours."""
-    return img.quantize(palette=palette_image(levels),
-                        dither=Image.Dither.NONE).convert("RGB")
+    """Snaps an anti-aliased frame to the nearest of a fixed set of colours."""
+    def nearest(c):
+        return min(levels, key=lambda l: sum((l[i] - c[i]) ** 2 for i in range(3)))
+    table = {c: nearest(c) for _, c in img.getcolors(1 << 16)}
+    out = Image.new("RGB", img.size)
+    out.putdata([table[c] for c in img.getdata()])
+    return out
 
 
 def loading_gif(path):
