@@ -1,0 +1,30 @@
+#pragma once
+#include "RegistryStore.h"
+
+#include <string>
+
+// The font list key of the machine registry, as the launch looks faces up.
+extern const char* const FontsRegistryKey;
+
+// The font file for a face, for "-font" and "-subfont": the data of the first
+// value of the font key whose name contains the face. The result is always an
+// existing file that renders Hangul (an absolute path): a face that is not
+// installed, or whose file lacks Hangul, gives the installed Korean fallback.
+// Only when no Korean font is installed at all is "gulim.ttc" returned.
+std::string FindFontFile(const std::string& face);
+
+// The font key's values from fontconfig: "<family> (TrueType)" (families of
+// one file joined by " & ", a style other than Regular after them), data the
+// absolute file path, in fontconfig's order.
+RegValues FontconfigFontValues();
+
+// Puts a provider behind the font key (fontconfig unless given). FindFontFile
+// installs the fontconfig one on first use when none was installed.
+void InstallFontKey(Registry::Provider provider = FontconfigFontValues);
+
+// The installed font file that renders Hangul and stands in for missing faces
+// (NanumGothic when present); empty when there is none.
+std::string KoreanFallbackFontFile();
+
+// True when the file exists and its first face covers Hangul syllables.
+bool FontRendersHangul(const std::string& path);

@@ -1,0 +1,114 @@
+#include "FontFiles.h"
+#include "SystemInfo.h"
+#include "TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Real files of fonts-nanum, so the Hangul check sees real fonts.
+const std::string Nanum = "/usr/share/fonts/truetype/nanum/";
+const std::string Gothic = Nanum + "NanumGothic.ttf";
+const std::string GothicBold = Nanum + "NanumGothicBold.ttf";
+const std::string Barun = Nanum + "NanumBarunGothic.ttf";
+const std::string Coding = Nanum + "NanumGothicCoding.ttf";
+const std::string DejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class FontFilesTest : public ::testing::Test {
+protected:
+    TempHome home;
+    void SetUp() override
+    {
+        for (const std::string& f : {Gothic, GothicBold, Barun, Coding, DejaVu})
+            if (!fileExists(f))
+                GTEST_SKIP() << "font package missing: " << f;
+    }
+    void TearDown() override { InstallFontKey(); }
+};
+
+TEST_F(FontFilesTest, FirstValueNameContainingTheFaceWins)
+{
+    InstallFontKey([] {
+        return RegValues{
+            {"NanumGothicCoding (TrueType)", Coding},
+            {"NanumGothic Bold (TrueType)", GothicBold},
+            {"NanumGothic (TrueType)", Gothic},
+            {"NanumBarunGothic (TrueType)", Barun},
+            {"DejaVu Sans (TrueType)", DejaVu},
+        };
+    });
+    struct Case {
+        const char* face;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"NanumGothic", Coding},            // a longer family name listed first wins
+        {"NanumGothic Bold", GothicBold},
+        {"NanumGothic (", Gothic},
+        {"BarunGothic", Barun},
+        {"nanumgothic", Gothic},            // case-sensitive: no match, the fallback
+        {"Nanum", Coding},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindFontFile(c.face), c.file) << c.face;
+}
+
+TEST_F(FontFilesTest, MissingFacesAndFilesWithoutHangulFallBackToTheKoreanFont)
+{
+    InstallFontKey([] {
+        return RegValues{
+            {"굴림 & 굴림체 & 돋움 & 돋움체 (TrueType)", "gulim.ttc"},   // no such file here
+            {"DejaVu Sans (TrueType)", DejaVu},                          // no Hangul
+            {"Ghost (TrueType)", "/nonexistent/ghost.ttf"},
+        };
+    });
+    const std::string fallback = KoreanFallbackFontFile();
+    ASSERT_FALSE(fallback.empty());
+    EXPECT_TRUE(FontRendersHangul(fallback));
+    EXPECT_EQ(fallback, Gothic);
+    for (const char* face : {"굴림", "DejaVu Sans", "Ghost", "Not Installed", ""})
+        EXPECT_EQ(FindFontFile(face), fallback) << face;
+
+    InstallFontKey([] { return RegValues{}; });
+    EXPECT_EQ(FindFontFile("굴림"), fallback);
+}
+
+TEST_F(FontFilesTest, HangulCheckTellsKoreanFontsFromOthers)
+{
+    EXPECT_TRUE(FontRendersHangul(Gothic));
+    EXPECT_FALSE(FontRendersHangul(DejaVu));
+    EXPECT_FALSE(FontRendersHangul("/nonexistent/x.ttf"));
+    EXPECT_FALSE(FontRendersHangul("NanumGothic.ttf"));   // relative: not a file we can name
+}
+
+TEST_F(FontFilesTest, FontconfigKeyListsInstalledFilesUnderFamilyNames)
+{
+    InstallFontKey();
+    Registry machine(RegRoot::LocalMachine);
+    ASSERT_TRUE(machine.keyExists(FontsRegistryKey));
+    RegValues values = machine.values(FontsRegistryKey);
+    ASSERT_EQ(values, FontconfigFontValues());
+    ASSERT_FALSE(values.empty());
+    bool sawGothic = false;
+    for (const auto& [name, file] : values) {
+        EXPECT_TRUE(name.ends_with(" (TrueType)")) << name;
+        EXPECT_TRUE(fileExists(file)) << file;
+        if (file == Gothic) {
+            sawGothic = true;
+            // Both of the family's names, so either spelling finds it.
+            EXPECT_NE(name.find("NanumGothic"), std::string::npos) << name;
+            EXPECT_NE(name.find("나눔고딕"), std::string::npos) << name;
+        }
+        if (file == GothicBold) {
+            EXPECT_NE(name.find(" Bold (TrueType)"), std::string::npos) << name;
+        }
+    }
+    EXPECT_TRUE(sawGothic);
+    // The key is the machine's: nothing may be written into it.
+    EXPECT_FALSE(machine.writeString(FontsRegistryKey, "x", "y"));
+
+    EXPECT_EQ(FindFontFile("나눔바른고딕"), Barun);
+    EXPECT_TRUE(FontRendersHangul(FindFontFile("굴림")));
+}
+
+} // namespace
