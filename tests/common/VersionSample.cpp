@@ -1,0 +1,5 @@
+// Stands in for an installed player: the tests read its stamped version.
+int main()
+{
+    return 0;
+}
