@@ -1,0 +1,123 @@
+#include "Updater.h"
+
+#include "AtomicFile.h"
+#include "ConfigIni.h"
+#include "Http.h"
+#include "IniFile.h"
+#include "ProgramPaths.h"
+#include "SystemInfo.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <sodium.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The deployment's signing key; its secret half is kept off the source tree.
+const char* const DefaultUpdatePublicKey =
+    "2c701ffc8bcc1207f29d033294498d915d9b8239169665459657b1fe6227872c";
+
+namespace {
+
+void removeUpdater()
+{
+    ::unlink(UpdaterFileName().c_str());
+    ::unlink(UpdaterSignatureFileName().c_str());
+}
+
+std::string fileNameOnly(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+std::string UpdaterFileName()
+{
+    return TextPath + "AutoUpdate";
+}
+
+std::string UpdaterSignatureFileName()
+{
+    return UpdaterFileName() + ".sig";
+}
+
+std::string UpdateFolderAddress()
+{
+    // Without settings there is no folder to ask.
+    return ConfigIni ? ConfigIni->UPDATE_PATH : std::string();
+}
+
+std::string UpdatePublicKey()
+{
+    if (!ConfigIni)
+        return DefaultUpdatePublicKey;
+    // Read from the file directly: the key is set by deployment, never written back.
+    return IniFile(ConfigIni->FileName()).readString("UPDATE", "PUBLICKEY", DefaultUpdatePublicKey);
+}
+
+void EnsureUpdater()
+{
+    if (fileExists(UpdaterFileName()))
+        return;
+    const std::string folder = UpdateFolderAddress();
+    if (!DownloadFile(folder + "AutoUpdate", UpdaterFileName())
+        || !DownloadFile(folder + "AutoUpdate.sig", UpdaterSignatureFileName())) {
+        removeUpdater();
+        std::fprintf(stderr, "Error = GetAutoUpdate\n");
+    }
+}
+
+bool UpdaterSignatureValid()
+{
+    if (sodium_init() < 0)
+        return false;
+    unsigned char key[crypto_sign_PUBLICKEYBYTES];
+    const std::string keyHex = UpdatePublicKey();
+    size_t keyLength = 0;
+    if (sodium_hex2bin(key, sizeof key, keyHex.data(), keyHex.size(), nullptr, &keyLength, nullptr) != 0
+        || keyLength != sizeof key)
+        return false;
+    std::string program, signature;
+    if (!readWholeFile(UpdaterFileName(), program) || !readWholeFile(UpdaterSignatureFileName(), signature)
+        || signature.size() != crypto_sign_BYTES)
+        return false;
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
+                                       reinterpret_cast<const unsigned char*>(program.data()),
+                                       program.size(), key)
+        == 0;
+}
+
+std::vector<std::string> UpdaterArguments()
+{
+    return {"FULL", UpdateFolderAddress(), fileNameOnly(executablePath())};
+}
+
+bool StartUpdater()
+{
+    if (!UpdaterSignatureValid()) {
+        removeUpdater();
+        std::fprintf(stderr, "Error = VerifyAutoUpdate\n");
+        return false;
+    }
+    const std::string program = UpdaterFileName();
+    struct stat st {};
+    if (::stat(program.c_str(), &st) != 0 || ::chmod(program.c_str(), (st.st_mode & 07777) | S_IXUSR) != 0) {
+        std::fprintf(stderr, "Error = StartAutoUpdate\n");
+        return false;
+    }
+    QStringList arguments;
+    for (const std::string& a : UpdaterArguments())
+        arguments << QString::fromStdString(a);
+    // Separate arguments, no shell: the address cannot be read as shell syntax.
+    if (!QProcess::startDetached(QString::fromStdString(program), arguments)) {
+        std::fprintf(stderr, "Error = StartAutoUpdate\n");
+        return false;
+    }
+    return true;
+}
