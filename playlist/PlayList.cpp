@@ -1,0 +1,456 @@
+#include "PlayList.h"
+
+#include "PlaybackEngine.h"
+#include "PlayOrder.h"
+#include "Records.h"
+#include "TextUtil.h"
+
+#include <QString>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+#include "AtomicFile.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 26> PlayableExtensions = {
+    ".avi", ".divx", ".mpeg", ".mpg", ".mpe", ".dat", ".ts", ".tp", ".wmv",
+    ".asf", ".mkv", ".mp4", ".rm", ".rmvb", ".k3g", ".skm", ".flv", ".mov",
+    ".ogm", ".ogv",
+    ".mp3", ".wma", ".wav", ".ra", ".flac", ".ogg",
+};
+
+// The extension of the file-name part, from its last dot; empty without one.
+std::string_view extensionOf(std::string_view path)
+{
+    size_t slash = path.rfind('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
+}
+
+bool isAscii(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// One entry of a folder listing. `plain` stands for the only attribute set
+// the adding rules take: a regular file (links to one included), not hidden,
+// writable by the user.
+struct FolderEntry {
+    std::string name;
+    bool plain = false;
+};
+
+struct FolderListing {
+    bool ok = false;
+    std::vector<FolderEntry> entries; // name order without regard to case
+    // Folded extension -> positions in `entries`, sorted byte-wise by name,
+    // so the names starting with a stem form one range.
+    std::unordered_map<std::string, std::vector<int>> byExtension;
+    bool byExtensionBuilt = false;
+    // Stem + extension pairs already taken from this listing.
+    std::unordered_set<std::string> similarDone;
+};
+
+FolderListing readFolder(const std::string& folder)
+{
+    FolderListing listing;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return listing;
+    listing.ok = true;
+    const int fd = ::dirfd(dir);
+    while (dirent* d = ::readdir(dir)) {
+        std::string name = d->d_name;
+        if (name == "." || name == "..")
+            continue;
+        FolderEntry entry;
+        entry.name = std::move(name);
+        if (entry.name[0] != '.') {
+            struct stat st {};
+            // An entry that vanished since the listing fails here and is skipped.
+            // Read-only: the user cannot write it. Root passes every access
+            // check, so a file without any write permission counts as well.
+            entry.plain = ::fstatat(fd, entry.name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode)
+                && (st.st_mode & 0222) != 0 && ::faccessat(fd, entry.name.c_str(), W_OK, 0) == 0;
+        }
+        listing.entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+
+    // A directory lists in no useful order; episodes must come out in order.
+    std::vector<std::pair<std::string, int>> keys;
+    keys.reserve(listing.entries.size());
+    for (size_t i = 0; i < listing.entries.size(); ++i)
+        keys.emplace_back(FoldedLocation(listing.entries[i].name), static_cast<int>(i));
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return listing.entries[a.second].name < listing.entries[b.second].name;
+    });
+    std::vector<FolderEntry> sorted;
+    sorted.reserve(keys.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(listing.entries[k.second]));
+    listing.entries = std::move(sorted);
+    return listing;
+}
+
+void buildExtensionIndex(FolderListing& listing)
+{
+    if (listing.byExtensionBuilt)
+        return;
+    listing.byExtensionBuilt = true;
+    for (size_t i = 0; i < listing.entries.size(); ++i) {
+        std::string_view ext = extensionOf(listing.entries[i].name);
+        if (!ext.empty())
+            listing.byExtension[FoldedLocation(std::string(ext))].push_back(static_cast<int>(i));
+    }
+    for (auto& [ext, positions] : listing.byExtension)
+        std::sort(positions.begin(), positions.end(),
+                  [&](int a, int b) { return listing.entries[a].name < listing.entries[b].name; });
+}
+
+} // namespace
+
+bool IsPlayableFile(const std::string& path)
+{
+    std::string ext = asciiLower(extensionOf(path));
+    return std::find(PlayableExtensions.begin(), PlayableExtensions.end(), ext) != PlayableExtensions.end();
+}
+
+std::string FileNamePart(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string PlayListFileName(const std::string& chosen)
+{
+    size_t slash = chosen.rfind('/');
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = chosen.rfind('.');
+    // A leading dot names a hidden file; it does not start an extension.
+    if (dot == std::string::npos || dot <= nameStart)
+        return chosen + ".pls";
+    return chosen.substr(0, dot) + ".pls";
+}
+
+std::string FoldedLocation(const std::string& location)
+{
+    if (isAscii(location))
+        return asciiLower(location);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(location.data(), static_cast<qsizetype>(location.size())));
+    if (decoder.hasError())
+        return asciiLower(location); // never equal to a valid name's key
+    return text.toCaseFolded().toStdString();
+}
+
+struct TPlayList::ScanCache {
+    std::unordered_map<std::string, FolderListing> folders;
+
+    FolderListing& listing(const std::string& folder)
+    {
+        auto it = folders.find(folder);
+        if (it == folders.end())
+            it = folders.emplace(folder, readFolder(folder)).first;
+        return it->second;
+    }
+};
+
+// The outermost adding call owns the folder listings; the calls it makes
+// share them, so a folder is read once per operation however many of its
+// files are added.
+class TPlayList::ScanScope {
+public:
+    explicit ScanScope(TPlayList& list) : list_(list)
+    {
+        if (!list_.scan_) {
+            owned_ = std::make_unique<ScanCache>();
+            list_.scan_ = owned_.get();
+        }
+    }
+    ~ScanScope()
+    {
+        if (owned_)
+            list_.scan_ = nullptr;
+    }
+    ScanScope(const ScanScope&) = delete;
+    ScanScope& operator=(const ScanScope&) = delete;
+
+private:
+    TPlayList& list_;
+    std::unique_ptr<ScanCache> owned_;
+};
+
+TPlayList::TPlayList(PlayListView& view) : view_(view) {}
+
+TPlayList::~TPlayList() = default;
+
+int TPlayList::Count() const
+{
+    return static_cast<int>(::PlayListPaths.size());
+}
+
+void TPlayList::rebuildIndex() const
+{
+    index_.clear();
+    index_.reserve(::PlayListPaths.size());
+    for (size_t i = 0; i < ::PlayListPaths.size(); ++i)
+        index_.emplace(FoldedLocation(::PlayListPaths[i]), static_cast<int>(i));
+    indexValid_ = true;
+}
+
+void TPlayList::syncIndex() const
+{
+    // The engine records can also be reset from outside (start-up, tests).
+    if (!indexValid_ || index_.size() != ::PlayListPaths.size())
+        rebuildIndex();
+}
+
+int TPlayList::IndexOf(const std::string& location) const
+{
+    syncIndex();
+    auto it = index_.find(FoldedLocation(location));
+    return it == index_.end() ? -1 : it->second;
+}
+
+void TPlayList::appendEntry(const std::string& location, const std::string& text)
+{
+    syncIndex();
+    ::PlayListPaths.push_back(location);
+    view_.AppendItem(text);
+    index_.emplace(FoldedLocation(location), static_cast<int>(::PlayListPaths.size() - 1));
+}
+
+void TPlayList::ClearList()
+{
+    PlayerEngine().ClosePlayer();
+    PlayIndex = -1;
+    PlayingIndex = -1;
+    ::PlayListPaths.clear();
+    view_.ClearItems();
+    index_.clear();
+    indexValid_ = true;
+    PlayOrder().ResetRound();
+}
+
+void TPlayList::RemoveSelected()
+{
+    const std::vector<int> gone = view_.SelectedIndexes();
+    if (gone.empty())
+        return;
+    const int oldCount = Count();
+    const int newCount = oldCount - static_cast<int>(gone.size());
+    auto removedBefore = [&](int index) {
+        return static_cast<int>(std::lower_bound(gone.begin(), gone.end(), index) - gone.begin());
+    };
+    auto isGone = [&](int index) { return std::binary_search(gone.begin(), gone.end(), index); };
+
+    int newPlay = -1;
+    if (newCount > 0 && PlayIndex >= 0) {
+        // A surviving entry keeps its place in the order; a removed one hands
+        // over to the next survivor, or the last entry when none follows.
+        int from = std::min(PlayIndex, oldCount);
+        newPlay = std::min(from - removedBefore(from), newCount - 1);
+    }
+    int newPlaying = -1;
+    if (PlayingIndex >= 0 && PlayingIndex < oldCount && !isGone(PlayingIndex))
+        newPlaying = PlayingIndex - removedBefore(PlayingIndex);
+
+    std::vector<std::string> kept;
+    kept.reserve(static_cast<size_t>(std::max(newCount, 0)));
+    for (int i = 0, g = 0; i < oldCount; ++i) {
+        if (g < static_cast<int>(gone.size()) && gone[g] == i) {
+            ++g;
+            continue;
+        }
+        kept.push_back(std::move(::PlayListPaths[i]));
+    }
+    ::PlayListPaths = std::move(kept);
+    {
+        PlayListUpdateScope update(view_);
+        view_.RemoveItems(gone);
+    }
+    PlayIndex = newPlay;
+    PlayingIndex = newPlaying;
+    indexValid_ = false;
+}
+
+void TPlayList::SelectAll()
+{
+    if (Count() > 0)
+        view_.SelectAllItems();
+}
+
+void TPlayList::MoveSelectionUp()
+{
+    const int count = Count();
+    if (count < 2)
+        return;
+    PlayListUpdateScope update(view_);
+    for (int i = 1; i < count; ++i) {
+        if (view_.IsSelected(i) && !view_.IsSelected(i - 1)) {
+            std::swap(::PlayListPaths[i], ::PlayListPaths[i - 1]);
+            view_.SwapItems(i, i - 1);
+            view_.SetSelected(i - 1, true);
+            view_.SetSelected(i, false);
+            indexValid_ = false;
+        }
+    }
+}
+
+void TPlayList::MoveSelectionDown()
+{
+    const int count = Count();
+    if (count < 2)
+        return;
+    PlayListUpdateScope update(view_);
+    for (int i = count - 2; i >= 0; --i) {
+        if (view_.IsSelected(i) && !view_.IsSelected(i + 1)) {
+            std::swap(::PlayListPaths[i], ::PlayListPaths[i + 1]);
+            view_.SwapItems(i, i + 1);
+            view_.SetSelected(i + 1, true);
+            view_.SetSelected(i, false);
+            indexValid_ = false;
+        }
+    }
+}
+
+void TPlayList::SetAddress(const std::string& address)
+{
+    if (address.empty())
+        return;
+    ClearList();
+    appendEntry(address, address);
+}
+
+bool TPlayList::WritePlayListFile(const std::string& chosen, std::string& writtenName,
+                                  std::string& error) const
+{
+    writtenName.clear();
+    error.clear();
+    const int count = view_.ItemCount();
+    if (count == 0 || chosen.empty())
+        return false;
+    std::string content;
+    for (int i = 0; i < count; ++i) {
+        content += view_.ItemText(i);
+        content += "\r\n";
+    }
+    const std::string name = PlayListFileName(chosen);
+    if (!writeFileAtomically(name, content)) {
+        error = "Cannot create file \"" + name + "\". " + std::strerror(errno);
+        return false;
+    }
+    writtenName = name;
+    return true;
+}
+
+void TPlayList::AddPaths(const std::vector<std::string>& paths)
+{
+    ScanScope scan(*this);
+    PlayListUpdateScope update(view_);
+    for (const std::string& path : paths) {
+        if (!isRegularFile(path))
+            AddFolder(path);
+        else if (IsPlayableFile(path))
+            AddFile(path);
+    }
+}
+
+void TPlayList::AddFolder(const std::string& folder)
+{
+    if (folder.empty())
+        return;
+    ScanScope scan(*this);
+    PlayListUpdateScope update(view_);
+    const std::string prefix = withTrailingSlash(folder);
+    const FolderListing& listing = scan_->listing(prefix);
+    for (const FolderEntry& entry : listing.entries) {
+        if (entry.name[0] == '.' || !entry.plain)
+            continue;
+        std::string path = prefix + entry.name;
+        if (IsPlayableFile(path))
+            AddFile(path);
+    }
+}
+
+void TPlayList::AddFile(const std::string& path)
+{
+    if (path.empty() || !isRegularFile(path) || !IsPlayableFile(path))
+        return;
+    ScanScope scan(*this);
+    PlayListUpdateScope update(view_);
+    if (PlayerInfo.GENERALNEARFILEADD)
+        AddSimilarFiles(path);
+    if (IndexOf(path) < 0)
+        appendEntry(path, FileNamePart(path));
+    PlayIndex = IndexOf(path);
+}
+
+void TPlayList::AddSimilarFiles(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t firstDot = name.find('.');
+    if (firstDot == std::string::npos)
+        return;
+    const std::string stem = name.substr(0, firstDot);
+    const std::string ext = FoldedLocation(std::string(extensionOf(name)));
+
+    ScanScope scan(*this);
+    FolderListing& listing = scan_->listing(folder);
+    if (!listing.ok)
+        return;
+    // Within one operation the list only grows, so a stem already taken
+    // from this folder has nothing left to add.
+    if (!listing.similarDone.insert(stem + '\0' + ext).second)
+        return;
+    buildExtensionIndex(listing);
+    auto group = listing.byExtension.find(ext);
+    if (group == listing.byExtension.end())
+        return;
+
+    const auto& byName = group->second;
+    auto first = std::lower_bound(byName.begin(), byName.end(), stem, [&](int pos, const std::string& s) {
+        return listing.entries[pos].name < s;
+    });
+    std::vector<int> matches;
+    for (auto it = first; it != byName.end(); ++it) {
+        const std::string& candidate = listing.entries[*it].name;
+        if (candidate.compare(0, stem.size(), stem) != 0)
+            break;
+        matches.push_back(*it);
+    }
+    std::sort(matches.begin(), matches.end()); // back to listing order
+
+    PlayListUpdateScope update(view_);
+    for (int pos : matches) {
+        const FolderEntry& entry = listing.entries[pos];
+        if (!entry.plain)
+            continue;
+        std::string location = folder + entry.name;
+        if (IndexOf(location) < 0)
+            appendEntry(location, entry.name);
+    }
+}

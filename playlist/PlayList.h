@@ -1,0 +1,80 @@
+#pragma once
+#include "PlayListView.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// True when the extension of the path's file name (from its last dot,
+// compared in lower case) is one of the 26 the player takes.
+bool IsPlayableFile(const std::string& path);
+
+// The file-name part of a path: the text after the last "/".
+std::string FileNamePart(const std::string& path);
+
+// The name a playlist file is written under: the chosen name with its
+// extension replaced by (or, without one, extended with) ".pls".
+std::string PlayListFileName(const std::string& chosen);
+
+// The key two locations compare equal under when they differ only in letter
+// case. Names that are not valid UTF-8 fold their ASCII letters only.
+std::string FoldedLocation(const std::string& location);
+
+// The playlist model: PlayListPaths, PlayIndex and PlayingIndex (engine
+// records) kept in step with the list control. Every change of the list goes
+// through here, so the duplicate index below stays in step with the paths.
+class TPlayList {
+public:
+    explicit TPlayList(PlayListView& view);
+    ~TPlayList();
+    TPlayList(const TPlayList&) = delete;
+    TPlayList& operator=(const TPlayList&) = delete;
+
+    PlayListView& View() { return view_; }
+    int Count() const;
+
+    // Closes the player and empties both lists; both indices become -1.
+    void ClearList();
+    // Removes the selected entries. The current entry stays current when it
+    // survives, else the entry that took its place; the playing index
+    // follows its entry, or becomes -1 when that entry went.
+    void RemoveSelected();
+    void SelectAll();
+    // Every selected block moves one place up / down; a block touching the
+    // end stays. The indices are positions and do not follow the entries.
+    void MoveSelectionUp();
+    void MoveSelectionDown();
+    // Replaces the list by one address (not current until Play).
+    void SetAddress(const std::string& address);
+
+    // Writes the display texts, CR LF after each, to the ".pls" form of the
+    // chosen name. Returns false with the reason in `error`; an existing file
+    // is only replaced once the new one is complete.
+    bool WritePlayListFile(const std::string& chosen, std::string& writtenName,
+                           std::string& error) const;
+
+    void AddPaths(const std::vector<std::string>& paths);
+    void AddFolder(const std::string& folder);
+    void AddFile(const std::string& path);
+    void AddSimilarFiles(const std::string& path);
+
+    // Index of the first entry equal to the location without regard to case;
+    // -1 when absent.
+    int IndexOf(const std::string& location) const;
+
+private:
+    struct ScanCache;
+    class ScanScope;
+
+    void appendEntry(const std::string& location, const std::string& text);
+    void rebuildIndex() const;
+    void syncIndex() const;
+
+    PlayListView& view_;
+    // Folded location -> index in PlayListPaths.
+    mutable std::unordered_map<std::string, int> index_;
+    mutable bool indexValid_ = false;
+    // Folder listings shared by the nested calls of one adding operation.
+    ScanCache* scan_ = nullptr;
+};

@@ -1,0 +1,241 @@
+#include "PlayOrder.h"
+
+#include "Engine.h"
+#include "PlaybackEngine.h"
+#include "EngineUi.h"
+#include "PlayList.h"
+#include "Records.h"
+
+#include <algorithm>
+
+namespace {
+
+PlayOrderUi silentUi;
+PlayOrderUi* currentUi = &silentUi;
+
+// History kept for Previous in random order; older steps are dropped.
+constexpr size_t HistoryLimit = 10000;
+
+} // namespace
+
+void PlayOrderUi::ShowCommandCaption(const std::string& text)
+{
+    Ui().ShowCommandCaption(text);
+}
+
+PlayOrderUi& OrderUi()
+{
+    return *currentUi;
+}
+
+void SetPlayOrderUi(PlayOrderUi* ui)
+{
+    currentUi = ui ? ui : &silentUi;
+}
+
+TPlayOrder& PlayOrder()
+{
+    static TPlayOrder order;
+    return order;
+}
+
+TPlayOrder::TPlayOrder() : random_(std::random_device{}()) {}
+
+int TPlayOrder::count()
+{
+    return static_cast<int>(PlayListPaths.size());
+}
+
+void TPlayOrder::notePlayed(const std::string& location, bool fromHistory)
+{
+    played_.insert(location);
+    if (fromHistory)
+        return;
+    if (historyPos_ >= 0 && history_[static_cast<size_t>(historyPos_)] == location)
+        return; // the same entry started again
+    // A new step forgets the steps that Previous had walked back over.
+    history_.resize(static_cast<size_t>(historyPos_ + 1));
+    history_.push_back(location);
+    if (history_.size() > HistoryLimit)
+        history_.erase(history_.begin(), history_.begin() + static_cast<long>(history_.size() - HistoryLimit));
+    historyPos_ = static_cast<int>(history_.size()) - 1;
+}
+
+void TPlayOrder::Play()
+{
+    PlayOrderUi& ui = OrderUi();
+    if (PlayListPaths.empty())
+        return;
+    // The indices are positions; never use one outside the list.
+    PlayIndex = std::min(PlayIndex, count() - 1);
+    if (PlayingIndex != PlayIndex || PlayIndex == -1) {
+        ui.ShowVideoPanel();
+        ui.ResetProgress();
+        if (PlayIndex == -1)
+            PlayIndex = 0;
+        PlayerEngine().ClosePlayer();
+        ui.SettleAfterClose();
+        // Pending events may have changed the list meanwhile.
+        if (PlayListPaths.empty())
+            return;
+        PlayIndex = std::clamp(PlayIndex, 0, count() - 1);
+        const std::string location = PlayListPaths[static_cast<size_t>(PlayIndex)];
+        notePlayed(location, navigating_);
+        PlayerEngine().OpenMedia(location);
+        ui.ProcessMessages();
+        if (PlayListPaths.empty())
+            return;
+        PlayIndex = std::clamp(PlayIndex, 0, count() - 1);
+    } else if (PlayerEngine().State() == psPaused) {
+        PlayerEngine().TogglePause();
+    }
+    ui.SetPlayButton(psPlaying);
+    ui.SetTitle(FileNamePart(PlayListPaths[static_cast<size_t>(PlayIndex)]));
+    ui.ShowCommandCaption("[ 재생 ]");
+}
+
+void TPlayOrder::Pause()
+{
+    PlayerEngine().TogglePause();
+    OrderUi().SetPlayButton(psPaused);
+    OrderUi().ShowCommandCaption("[ 일시정지 ]");
+}
+
+void TPlayOrder::Stop()
+{
+    PlayOrderUi& ui = OrderUi();
+    ui.HideVideoPanel();
+    ui.HideProgress();
+    PlayerEngine().StopPlayback();
+    ui.SetPlayButton(psStopped);
+    ui.SetTitle(IdleTitle);
+    ui.ShowCommandCaption("[ 정지 ]");
+}
+
+void TPlayOrder::startEntry(int index, bool fromHistory)
+{
+    PlayIndex = index;
+    navigating_ = fromHistory;
+    Play();
+    navigating_ = false;
+}
+
+int TPlayOrder::randomUnplayed(int exclude)
+{
+    std::vector<int> open;
+    for (int i = 0; i < count(); ++i)
+        if (i != exclude && !played_.count(PlayListPaths[static_cast<size_t>(i)]))
+            open.push_back(i);
+    if (open.empty())
+        return -1;
+    std::uniform_int_distribution<size_t> pick(0, open.size() - 1);
+    return open[pick(random_)];
+}
+
+int TPlayOrder::nextIndex()
+{
+    const int n = count();
+    if (n == 0)
+        return -1;
+    if (!PlayerInfo.PLAYRANDOM) {
+        if (PlayIndex + 1 < n)
+            return std::max(PlayIndex + 1, 0);
+        return PlayerInfo.PLAYLOOP ? 0 : -1;
+    }
+    int pick = randomUnplayed(-1);
+    if (pick < 0 && PlayerInfo.PLAYLOOP) {
+        // A new round. It does not open with the entry that just ended, unless
+        // that is the only one; that entry stays due later in the round.
+        played_.clear();
+        pick = randomUnplayed(n > 1 ? PlayIndex : -1);
+    }
+    return pick;
+}
+
+void TPlayOrder::Previous()
+{
+    if (PlayerInfo.PLAYRANDOM) {
+        // Back through the entries played, skipping those removed since.
+        for (int pos = historyPos_ - 1; pos >= 0; --pos) {
+            auto it = std::find(PlayListPaths.begin(), PlayListPaths.end(), history_[static_cast<size_t>(pos)]);
+            if (it == PlayListPaths.end())
+                continue;
+            historyPos_ = pos;
+            startEntry(static_cast<int>(it - PlayListPaths.begin()), true);
+            OrderUi().ShowCommandCaption("[ 이전 파일 ]");
+            return;
+        }
+        return;
+    }
+    PlayIndex = std::min(PlayIndex, count() - 1);
+    if (PlayIndex <= 0)
+        return;
+    startEntry(PlayIndex - 1, false);
+    OrderUi().ShowCommandCaption("[ 이전 파일 ]");
+}
+
+bool TPlayOrder::stepForward()
+{
+    if (PlayerInfo.PLAYRANDOM) {
+        // After going back, the steps forward retrace the history first.
+        for (int pos = historyPos_ + 1; pos < static_cast<int>(history_.size()); ++pos) {
+            auto it = std::find(PlayListPaths.begin(), PlayListPaths.end(), history_[static_cast<size_t>(pos)]);
+            if (it == PlayListPaths.end())
+                continue;
+            historyPos_ = pos;
+            startEntry(static_cast<int>(it - PlayListPaths.begin()), true);
+            return true;
+        }
+    }
+    int next = nextIndex();
+    if (next < 0)
+        return false;
+    startEntry(next, false);
+    return true;
+}
+
+void TPlayOrder::Next()
+{
+    if (stepForward())
+        OrderUi().ShowCommandCaption("[ 다음 파일 ]");
+}
+
+void TPlayOrder::PlayEntry(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    startEntry(index, false);
+}
+
+void TPlayOrder::EndOfFile()
+{
+    if (!stepForward())
+        Stop();
+}
+
+void TPlayOrder::ToggleLoop()
+{
+    PlayerInfo.PLAYLOOP = !PlayerInfo.PLAYLOOP;
+    ResetRound();
+}
+
+void TPlayOrder::ToggleRandom()
+{
+    PlayerInfo.PLAYRANDOM = !PlayerInfo.PLAYRANDOM;
+    ResetRound();
+}
+
+void TPlayOrder::ResetRound()
+{
+    played_.clear();
+    // The entry on screen already belongs to the new round.
+    if (PlayingIndex >= 0 && PlayingIndex < count())
+        played_.insert(PlayListPaths[static_cast<size_t>(PlayingIndex)]);
+}
+
+void TPlayOrder::Reset()
+{
+    played_.clear();
+    history_.clear();
+    historyPos_ = -1;
+}
