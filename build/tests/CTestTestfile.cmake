@@ -4,3 +4,14 @@
 # 
 # This file includes the relevant testing commands required for 
 # testing this directory and lists subdirectories to be tested as well.
+subdirs("platform")
+subdirs("settings")
+subdirs("engine")
+subdirs("subtitle")
+subdirs("common")
+subdirs("playlist")
+subdirs("controls")
+subdirs("update")
+subdirs("reporter")
+subdirs("skins")
+subdirs("infowindows")

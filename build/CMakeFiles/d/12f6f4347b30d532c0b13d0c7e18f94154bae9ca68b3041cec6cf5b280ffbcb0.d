@@ -1,4 +1,16 @@
 engine/tovan_records_autogen/timestamp: \
+  /usr/share/cmake-3.25/Modules/CheckCSourceCompiles.cmake \
+  /usr/share/cmake-3.25/Modules/CheckFunctionExists.cmake \
+  /usr/share/cmake-3.25/Modules/CheckIncludeFile.cmake \
+  /usr/share/cmake-3.25/Modules/CheckLibraryExists.cmake \
+  /usr/share/cmake-3.25/Modules/FindFontconfig.cmake \
+  /usr/share/cmake-3.25/Modules/FindFreetype.cmake \
+  /usr/share/cmake-3.25/Modules/FindPackageHandleStandardArgs.cmake \
+  /usr/share/cmake-3.25/Modules/FindPackageMessage.cmake \
+  /usr/share/cmake-3.25/Modules/FindPkgConfig.cmake \
+  /usr/share/cmake-3.25/Modules/FindThreads.cmake \
+  /usr/share/cmake-3.25/Modules/FindX11.cmake \
+  /usr/share/cmake-3.25/Modules/SelectLibraryConfigurations.cmake \
   /work/main/engine/CMakeLists.txt \
   /work/main/engine/EngineUi.cpp \
   /work/main/engine/EngineUi.h \

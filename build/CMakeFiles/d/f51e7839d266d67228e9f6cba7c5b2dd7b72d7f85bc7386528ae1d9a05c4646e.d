@@ -4,4 +4,6 @@ settings/tovan_settings_autogen/timestamp: \
   /work/main/settings/ConfigIni.h \
   /work/main/settings/ProgramPaths.cpp \
   /work/main/settings/ProgramPaths.h \
+  /work/main/settings/TextFiles.cpp \
+  /work/main/settings/TextFiles.h \
   /usr/bin/cmake
