@@ -1,9 +1,9 @@
 // The style file, the font file and the capture against the real MPlayer,
-// drawing into a real X11 window, with the command line the engine composes.
+// launched by the engine and drawing into a real X11 window.
 #include "AtomicFile.h"
 #include "Capture.h"
 #include "CaptureCheck.h"
-#include "CommandLine.h"
+#include "CommandChannel.h"
 #include "Cp949.h"
 #include "Engine.h"
 #include "EngineUi.h"
@@ -16,14 +16,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QThread>
 
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
+#include <functional>
 
 namespace {
 
@@ -42,62 +41,26 @@ struct WindowUi : EngineUi {
     void ShowCommandCaption(const std::string& text) override { captions.push_back(text); }
 };
 
-// The player as the engine starts it: the composed argv, current folder TextPath.
-class Player {
-public:
-    explicit Player(const std::string& source)
-    {
-        std::vector<std::string> argv = CommandLineArgv(ComposeCommandLine(source));
-        QStringList args;
-        for (size_t i = 1; i < argv.size(); ++i)
-            args << QString::fromStdString(argv[i]);
-        // The audio device is not what these tests look at.
-        args.prepend("null");
-        args.prepend("-ao");
-        process_.setWorkingDirectory(QString::fromStdString(TextPath));
-        process_.setProcessChannelMode(QProcess::SeparateChannels);
-        process_.start("mplayer", args);
+// Runs the GUI thread's events until the condition holds or time is up.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
     }
-    ~Player()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            send("quit");
-            if (!process_.waitForFinished(3000)) {
-                process_.kill();
-                process_.waitForFinished(3000);
-            }
-        }
-    }
+    return true;
+}
 
-    void send(const std::string& command)
-    {
-        process_.write((command + "\n").c_str());
-        process_.waitForBytesWritten(1000);
-    }
-
-    // The next output line starting with the prefix; empty after the timeout.
-    std::string waitForLine(const std::string& prefix, int timeoutMs = 15000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < timeoutMs) {
-            while (process_.canReadLine()) {
-                std::string line = process_.readLine().toStdString();
-                while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                    line.pop_back();
-                if (line.starts_with(prefix))
-                    return line;
-            }
-            if (process_.state() == QProcess::NotRunning && !process_.canReadLine())
-                return {};
-            process_.waitForReadyRead(100);
-        }
-        return {};
-    }
-
-private:
-    QProcess process_;
-};
+void pump(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    waitFor([&] { return timer.elapsed() >= ms; }, ms + 1000);
+}
 
 class RealPlayerTest : public ::testing::Test {
 protected:
@@ -124,9 +87,10 @@ protected:
         ResetAllRecords();
         TextPath = home.path() + "/text/";
         ASSERT_TRUE(makeFolders(TextPath));
-        FontsFolder = "/usr/share/fonts/";
         InstallFontKey();
-        PlayerInfo.PLAYPRIORITY = 3;
+        ProgramName = "TovanPlayer";
+        PlayerProgramFile.clear();
+        InitPlayerEngine();
 
         // A plain grey clip with a Korean subtitle beside it, in the code page
         // the player is told ("-subcp cp949").
@@ -143,6 +107,7 @@ protected:
 
     void TearDown() override
     {
+        ShutdownPlayerEngine();
         SetEngineUi(nullptr);
         if (display) {
             XDestroyWindow(display, ui.window);
@@ -160,10 +125,17 @@ protected:
         return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
     }
 
-    static void startPlayback(Player& player)
+    static void waitForPicture()
     {
-        ASSERT_FALSE(player.waitForLine("Starting playback").empty()) << "the player did not start";
-        QThread::msleep(1200);
+        ASSERT_TRUE(waitFor([] { return PlayerState == psPlaying; })) << "the player did not start";
+        pump(1200);
+    }
+
+    // Sends "screenshot 0" and waits until the capture is there.
+    static void capture(const std::string& expected)
+    {
+        SendCommand("screenshot 0");
+        EXPECT_TRUE(waitFor([&] { return fileExists(expected); }, 8000)) << expected;
     }
 };
 
@@ -200,13 +172,17 @@ TEST_F(RealPlayerTest, SubtitlesShowInTheStyleFilesColour)
         {"red", 0x0000FF, reddish, greenish},
         {"green after the settings change", 0x00FF00, greenish, reddish},
     };
+    PlayerInfo.SUBFONTSIZE = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // As the settings dialog applies a subtitle change: write, relaunch.
         PlayerInfo.SUBFONTCOLOR = c.colour;
-        PlayerInfo.SUBFONTSIZE = 40;
         ASSERT_TRUE(WriteSubtitleStyle());
-        Player player(clip);
-        startPlayback(player);
+        if (&c == cases)
+            OpenMedia(clip);
+        else
+            RestartPlayer();
+        waitForPicture();
         QImage shot = grabWindow();
         ASSERT_FALSE(shot.isNull());
         EXPECT_GT(countPixels(shot, c.wanted), 150);
@@ -221,8 +197,8 @@ TEST_F(RealPlayerTest, SubtitlesOffTheStyleShowNothingColoured)
     ::unlink((home.path() + "/media/clip.srt").c_str());
     PlayerInfo.SUBFONTCOLOR = 0x0000FF;
     ASSERT_TRUE(WriteSubtitleStyle());
-    Player player(clip);
-    startPlayback(player);
+    OpenMedia(clip);
+    waitForPicture();
     QImage shot = grabWindow();
     ASSERT_FALSE(shot.isNull());
     EXPECT_LT(countPixels(shot, reddish), 10);
@@ -235,48 +211,47 @@ TEST_F(RealPlayerTest, CapturesLandInEveryFormatAndNeverReplaceAnEarlierRun)
     ASSERT_TRUE(WriteSubtitleStyle());
     struct Step {
         int format;
-        const char* playerFile;
-        const char* capture;   // nullptr: nothing saved
+        const char* capture;
         CaptureKind kind;
     };
     const Step steps[] = {
-        {1, "shot0001.png", "shot0001.jpg", CaptureKind::Jpeg},   // the default format
-        {0, "shot0002.png", "shot0002.png", CaptureKind::Png},
-        {2, "shot0003.png", "shot0003.tga", CaptureKind::Targa},
-        {3, "shot0004.png", "shot0004.bmp", CaptureKind::Bmp},
-        {7, "shot0005.png", nullptr, CaptureKind::Png},
+        {1, "shot0001.jpg", CaptureKind::Jpeg},   // the default format
+        {0, "shot0002.png", CaptureKind::Png},
+        {2, "shot0003.tga", CaptureKind::Targa},
+        {3, "shot0004.bmp", CaptureKind::Bmp},
     };
-    {
-        Player player(clip);
-        startPlayback(player);
-        for (const Step& s : steps) {
-            SCOPED_TRACE(s.playerFile);
-            if (s.format != 1)
-                PlayerInfo.CAPTURE_FORMAT = s.format;
-            player.send("screenshot 0");
-            std::string line = player.waitForLine("*** screenshot");
-            ASSERT_EQ(line, std::string("*** screenshot '") + s.playerFile + "' ***");
-            HandleScreenshotLine(line);
-            EXPECT_FALSE(fileExists(TextPath + s.playerFile));
-            if (s.capture) {
-                QImage got = ReadCapture(caps + s.capture, s.kind);
-                EXPECT_EQ(got.size(), QSize(VideoWidth, VideoHeight));
-            }
-        }
+    OpenMedia(clip);
+    waitForPicture();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.capture);
+        if (s.format != 1)
+            PlayerInfo.CAPTURE_FORMAT = s.format;
+        capture(caps + s.capture);
+        QImage got = ReadCapture(caps + s.capture, s.kind);
+        EXPECT_EQ(got.size(), QSize(VideoWidth, VideoHeight));
     }
+    // Format 7 saves nothing; the next capture, handled after it, shows the
+    // line was handled.
+    PlayerInfo.CAPTURE_FORMAT = 7;
+    SendCommand("screenshot 0");
+    pump(1500);
+    PlayerInfo.CAPTURE_FORMAT = 1;
+    capture(caps + "shot0006.jpg");
     EXPECT_FALSE(fileExists(caps + "shot0005.png"));
+    EXPECT_FALSE(fileExists(caps + "shot0005.jpg"));
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_FALSE(fileExists(TextPath + "shot000" + std::to_string(i) + ".png")) << i;
     EXPECT_TRUE(ui.captions.empty());
 
     // The next run numbers its screenshots from 1 again.
     std::string firstRun;
     ASSERT_TRUE(readWholeFile(caps + "shot0001.jpg", firstRun));
-    PlayerInfo.CAPTURE_FORMAT = 1;
-    Player player(clip);
-    startPlayback(player);
-    player.send("screenshot 0");
-    std::string line = player.waitForLine("*** screenshot");
-    ASSERT_EQ(line, "*** screenshot 'shot0001.png' ***");
-    HandleScreenshotLine(line);
+    // As Play does: close, let the old launch's last hand-overs run, open.
+    ClosePlayer();
+    pump(50);
+    OpenMedia(clip);
+    waitForPicture();
+    capture(caps + "shot0001-2.jpg");
     std::string after;
     ASSERT_TRUE(readWholeFile(caps + "shot0001.jpg", after));
     EXPECT_EQ(after, firstRun);
