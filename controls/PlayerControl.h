@@ -6,6 +6,7 @@
 class QLabel;
 class TSkinImage;
 class TFocusButton;
+class TPlayList;
 
 // The control panel: transport buttons, open and playlist buttons and the
 // one-line status text.
@@ -29,6 +30,8 @@ public:
 
     // Set by the shell: creates the playlist form if needed and returns it.
     std::function<QWidget*()> EnsurePlayListForm;
+    // Set by the shell: the playlist model the open button fills.
+    std::function<TPlayList*()> PlayListModel;
 
     void FocusButtonPrevClick();
     void FocusButtonPlayClick();

@@ -1,0 +1,165 @@
+#include "PlayerTrackbar.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "CommandChannel.h"
+#include "ControlsLogic.h"
+#include "Engine.h"
+#include "EngineUi.h"
+#include "Records.h"
+#include "SkinImage.h"
+#include "Skins.h"
+#include "WidgetUtil.h"
+
+namespace {
+QLabel* MakeTimeLabel(QWidget* parent, const char* text, QPoint at, const QStringList& families)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(ChromeFont(families, 11, true));
+    SetTextColour(label, TimeTextColour);
+    label->move(at);
+    label->adjustSize();
+    // The background strip below keeps the press: the seek bar never drags the window.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+void KeepPress(TSkinImage* image)
+{
+    image->OnMouseDown = [](QMouseEvent*) {};
+}
+}  // namespace
+
+TfrmPlayerTrackbar::TfrmPlayerTrackbar(QWidget* parent) : QWidget(parent)
+{
+    resize(382, 23);
+    ImageLeft = MakeImage(this, {0, 0, 121, 23}, false);
+    ImageCenter = MakeImage(this, {121, 0, 261, 23}, true);
+    ImageTimeLine = MakeImage(this, {120, 9, 262, 5}, true);
+    ImageFileLine = MakeImage(this, {120, 9, 25, 5}, true);
+    ImageTimeThumb = MakeImage(this, {203, 8, 10, 7}, false);
+    for (TSkinImage* line : {ImageTimeLine, ImageFileLine, ImageTimeThumb})
+        line->setCursor(Qt::PointingHandCursor);
+
+    const QStringList fixed{"Fixedsys", "DejaVu Sans Mono", "Monospace"};
+    LabelTime = MakeTimeLabel(this, "00:00:00", {17, 5}, fixed);
+    LabelGap = MakeTimeLabel(this, "/", {62, 4}, {"Tahoma", "DejaVu Sans"});
+    LabelLength = MakeTimeLabel(this, "00:00:00", {71, 5}, fixed);
+
+    TimerFileLine = new QTimer(this);
+    TimerFileLine->setInterval(50);
+    connect(TimerFileLine, &QTimer::timeout, this, [this] { TimerFileLineTimer(); });
+
+    KeepPress(ImageLeft);
+    KeepPress(ImageCenter);
+    KeepPress(ImageTimeThumb);
+    ImageLeft->SetEdgeStrip(&SeekLeftStrip);
+    ImageTimeLine->OnMouseDown = [this](QMouseEvent* e) { ImageTimeLineMouseDown(e); };
+    ImageFileLine->OnMouseDown = [this](QMouseEvent* e) { ImageTimeLineMouseDown(e); };
+    ImageTimeThumb->OnMouseMove = [this](QMouseEvent* e) { ImageTimeThumbMouseMove(e); };
+
+    HideProgress();
+    SkinTargets.Trackbar = this;
+}
+
+TfrmPlayerTrackbar::~TfrmPlayerTrackbar()
+{
+    if (SkinTargets.Trackbar == this)
+        SkinTargets.Trackbar = nullptr;
+}
+
+void TfrmPlayerTrackbar::resizeEvent(QResizeEvent*)
+{
+    if (!TimerFileLine->isActive())
+        TimerFileLine->start();
+    const int h = height();
+    ImageLeft->setGeometry(0, 0, ImageLeft->width(), h);
+    ImageCenter->setGeometry(ImageLeft->width(), 0, width() - ImageLeft->width(), h);
+    ImageTimeLine->setGeometry(ImageCenter->x(), ImageTimeLine->y(), ImageCenter->width(),
+                               ImageTimeLine->height());
+    ImageFileLine->move(ImageTimeLine->x(), ImageFileLine->y());
+}
+
+void TfrmPlayerTrackbar::SeekTo(int x)
+{
+    const int L = ImageTimeLine->x(), W = ImageTimeLine->width(), T = ImageTimeThumb->width();
+    // Bounded by the available part; before the first timer tick that part is
+    // empty and the thumb stays at L, which seeks to 0.
+    const int left = ClampToAvailable(x, L, ImageFileLine->width(), T);
+    ImageTimeThumb->move(left, ImageTimeThumb->y());
+
+    const int length = FileInfo.Length;
+    const int target = std::max(0, PixelToSeconds(left, L, W, T, length));
+    if (RestartInfo.Active && target > RestartInfo.PlayableLength) {
+        RestartInfo.ResumePosition = target;
+        ShowLoadingAnimation(true);
+        RestartPlayer();
+        return;
+    }
+    if (length == 0)
+        return;
+    const std::string percent = SeekPercentText(target, length);
+    SeekMessageKind = 0;
+    SendCommand("set_property time_pos " + std::to_string(target));
+    KeepPause();
+    Ui().ShowCommandCaption(SeekMessage(FormatSeconds(target), percent));
+}
+
+void TfrmPlayerTrackbar::ShowPosition(int seconds)
+{
+    const int L = ImageTimeLine->x(), W = ImageTimeLine->width(), T = ImageTimeThumb->width();
+    const int x = SecondsToPixel(seconds, FileInfo.Length, L, W, T);
+    ImageTimeThumb->move(ClampToAvailable(x, ImageFileLine->x(), ImageFileLine->width(), T),
+                         ImageTimeThumb->y());
+}
+
+void TfrmPlayerTrackbar::HideProgress()
+{
+    ImageFileLine->hide();
+    ImageTimeThumb->hide();
+}
+
+void TfrmPlayerTrackbar::ResetProgress()
+{
+    ImageFileLine->resize(0, ImageFileLine->height());
+    ImageFileLine->show();
+    ImageTimeThumb->move(ImageTimeLine->x(), ImageTimeThumb->y());
+    ImageTimeThumb->show();
+    ImageTimeThumb->raise();
+}
+
+void TfrmPlayerTrackbar::SetAvailable(int percent)
+{
+    ImageFileLine->resize(PercentToWidth(percent, ImageTimeLine->width()), ImageFileLine->height());
+    if (percent >= 100)
+        TimerFileLine->stop();
+    else if (!TimerFileLine->isActive())
+        TimerFileLine->start();
+}
+
+void TfrmPlayerTrackbar::TimerFileLineTimer()
+{
+    if (!RestartInfo.Active) {
+        TimerFileLine->stop();
+        SetAvailable(100);
+        return;
+    }
+    SetAvailable(AvailablePercent(FileSizeKB(FileInfo.FileName), RestartInfo.ExpectedSize));
+}
+
+void TfrmPlayerTrackbar::ImageTimeLineMouseDown(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int x = static_cast<int>(event->position().x());
+    SeekTo(ImageTimeLine->x() + x - ImageTimeThumb->width() / 2);
+}
+
+void TfrmPlayerTrackbar::ImageTimeThumbMouseMove(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    SeekTo(ImageTimeThumb->x() + static_cast<int>(event->position().x()));
+}

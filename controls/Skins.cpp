@@ -1,0 +1,281 @@
+#include "Skins.h"
+
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QResizeEvent>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "FocusButton.h"
+#include "PlayerControl.h"
+#include "PlayerTitle.h"
+#include "PlayerTrackbar.h"
+#include "PlayerVolume.h"
+#include "Records.h"
+#include "SkinImage.h"
+#include "WidgetUtil.h"
+
+TSkinTargets SkinTargets;
+
+namespace {
+
+// Pictures decoded during one LoadSkin, by full path; a null image marks a
+// file that could not be read (already named on stderr).
+std::map<std::string, QImage>* LoadCache = nullptr;
+
+class LoadCacheScope {
+public:
+    LoadCacheScope() { LoadCache = &cache_; }
+    ~LoadCacheScope() { LoadCache = nullptr; }
+    LoadCacheScope(const LoadCacheScope&) = delete;
+    LoadCacheScope& operator=(const LoadCacheScope&) = delete;
+
+private:
+    std::map<std::string, QImage> cache_;
+};
+
+QImage DecodeFile(const std::string& path)
+{
+    // The kind follows the extension: JPEG for ".jpg", a bitmap otherwise.
+    const bool jpeg = path.size() >= 4 && QString::fromStdString(path.substr(path.size() - 4))
+                                               .compare(".jpg", Qt::CaseInsensitive) == 0;
+    QImageReader reader(QString::fromStdString(path), jpeg ? "jpeg" : "bmp");
+    QImage image = reader.read();
+    if (image.isNull())
+        std::fprintf(stderr, "Cannot load skin picture %s: %s\n", path.c_str(),
+                     reader.errorString().toLocal8Bit().constData());
+    return image;
+}
+
+QImage ReadPicture(const std::string& path)
+{
+    if (!LoadCache)
+        return DecodeFile(path);
+    auto found = LoadCache->find(path);
+    if (found != LoadCache->end())
+        return found->second;
+    return LoadCache->emplace(path, DecodeFile(path)).first->second;
+}
+
+QPixmap EmptyPicture(QSize size)
+{
+    QPixmap empty(size.isEmpty() ? QSize(1, 1) : size);
+    empty.fill(Qt::transparent);
+    return empty;
+}
+
+// One row of the main-window and playlist tables.
+enum class Kind { Image, ImageFit, Row, RowNoClick, OneFile };
+struct TSkinRow {
+    const char* file;
+    Kind kind;
+    std::function<QWidget*(TSkinTargets&)> control;
+};
+
+template <typename Form, typename Member>
+std::function<QWidget*(TSkinTargets&)> In(Form* TSkinTargets::*form, Member Form::*control)
+{
+    return [form, control](TSkinTargets& t) -> QWidget* {
+        return t.*form ? (t.*form)->*control : nullptr;
+    };
+}
+template <typename Group, typename Member>
+std::function<QWidget*(TSkinTargets&)> Of(Group TSkinTargets::*group, Member Group::*control)
+{
+    return [group, control](TSkinTargets& t) -> QWidget* { return (t.*group).*control; };
+}
+
+using T = TSkinTargets;
+const std::vector<TSkinRow>& MainTable()
+{
+    static const std::vector<TSkinRow> rows = {
+        {"bg_top_left.jpg", Kind::ImageFit, In(&T::Title, &TfrmPlayerTitle::ImageLeft)},
+        {"bg_top_center.jpg", Kind::Image, In(&T::Title, &TfrmPlayerTitle::ImageCenter)},
+        {"bg_top_right.jpg", Kind::ImageFit, In(&T::Title, &TfrmPlayerTitle::ImageRight)},
+        {"bt_fullscreen", Kind::Row, In(&T::Title, &TfrmPlayerTitle::FocusButtonFull)},
+        {"bt_minimize", Kind::Row, In(&T::Title, &TfrmPlayerTitle::FocusButtonMinimize)},
+        {"bt_maximize", Kind::Row, In(&T::Title, &TfrmPlayerTitle::FocusButtonMaximize)},
+        {"bt_maximize2", Kind::Row, In(&T::Title, &TfrmPlayerTitle::FocusButtonMaximize2)},
+        {"bt_close", Kind::Row, In(&T::Title, &TfrmPlayerTitle::FocusButtonClose)},
+        {"bt_logo.bmp", Kind::OneFile, In(&T::Title, &TfrmPlayerTitle::FocusButtonLogo)},
+
+        {"bg_center_left.jpg", Kind::ImageFit, Of(&T::PlayerWindow, &TPlayerWindowSkin::ImageLeft)},
+        {"bg_center_right.jpg", Kind::ImageFit, Of(&T::PlayerWindow, &TPlayerWindowSkin::ImageRight)},
+        {"main_bg.jpg", Kind::Image, Of(&T::PlayerWindow, &TPlayerWindowSkin::ImageBackground)},
+        {"main_img.jpg", Kind::Image, Of(&T::PlayerWindow, &TPlayerWindowSkin::ImageLogo)},
+
+        {"bg_bottom1_01.jpg", Kind::ImageFit, In(&T::Trackbar, &TfrmPlayerTrackbar::ImageLeft)},
+        {"bg_bottom1_02.jpg", Kind::Image, In(&T::Trackbar, &TfrmPlayerTrackbar::ImageCenter)},
+        {"bg_timescroll.jpg", Kind::Image, In(&T::Trackbar, &TfrmPlayerTrackbar::ImageTimeLine)},
+        {"bg_timescroll_active.jpg", Kind::Image, In(&T::Trackbar, &TfrmPlayerTrackbar::ImageFileLine)},
+        // The thumb is sized to its picture.
+        {"bt_scrollbar10.bmp", Kind::ImageFit, In(&T::Trackbar, &TfrmPlayerTrackbar::ImageTimeThumb)},
+
+        {"bg_bottom1_03.jpg", Kind::ImageFit, In(&T::Volume, &TfrmPlayerVolume::ImageLeft)},
+        {"bg_bottom1_04.jpg", Kind::ImageFit, In(&T::Volume, &TfrmPlayerVolume::ImageCenter)},
+        {"bg_bottom1_05.jpg", Kind::ImageFit, In(&T::Volume, &TfrmPlayerVolume::ImageRight)},
+        {"bg_soundscroll.jpg", Kind::ImageFit, In(&T::Volume, &TfrmPlayerVolume::ImageVolumeLine)},
+        {"bg_soundscroll_active.jpg", Kind::Image, In(&T::Volume, &TfrmPlayerVolume::ImageVolumeUseLine)},
+        {"bt_scrollbar10.bmp", Kind::ImageFit, In(&T::Volume, &TfrmPlayerVolume::ImageVolumeThumb)},
+        {"bt_sound", Kind::RowNoClick, In(&T::Volume, &TfrmPlayerVolume::FocusButtonVolume)},
+        {"bt_soundsilent", Kind::RowNoClick, In(&T::Volume, &TfrmPlayerVolume::FocusButtonMute)},
+
+        {"bg_bottom2_left.jpg", Kind::ImageFit, In(&T::Control, &TfrmPlayerControl::ImageLeft)},
+        {"bg_bottom2_center.jpg", Kind::Image, In(&T::Control, &TfrmPlayerControl::ImageCenter)},
+        {"bg_bottom2_right.jpg", Kind::ImageFit, In(&T::Control, &TfrmPlayerControl::ImageRight)},
+        {"bt_prev", Kind::Row, In(&T::Control, &TfrmPlayerControl::FocusButtonPrev)},
+        {"bt_play", Kind::Row, In(&T::Control, &TfrmPlayerControl::FocusButtonPlay)},
+        {"bt_pause", Kind::Row, In(&T::Control, &TfrmPlayerControl::FocusButtonPause)},
+        {"bt_stop", Kind::Row, In(&T::Control, &TfrmPlayerControl::FocusButtonStop)},
+        {"bt_next", Kind::Row, In(&T::Control, &TfrmPlayerControl::FocusButtonNext)},
+        {"bt_open", Kind::Row, In(&T::Control, &TfrmPlayerControl::FocusButtonOpen)},
+        {"bt_list", Kind::Row, In(&T::Control, &TfrmPlayerControl::FocusButtonPlayList)},
+
+        {"bg_playlist_top_left.jpg", Kind::ImageFit, Of(&T::PlayListTitle, &TPlayListTitleSkin::ImageLeft)},
+        {"bg_playlist_top_center.jpg", Kind::Image, Of(&T::PlayListTitle, &TPlayListTitleSkin::ImageCenter)},
+        {"bg_playlist_top_right.jpg", Kind::ImageFit, Of(&T::PlayListTitle, &TPlayListTitleSkin::ImageRight)},
+        {"bt_close", Kind::Row, Of(&T::PlayListTitle, &TPlayListTitleSkin::FocusButtonClose)},
+
+        {"bg_playlist_center_left.jpg", Kind::ImageFit, Of(&T::PlayListWindow, &TPlayListWindowSkin::ImageLeft)},
+        {"bg_playlist_center_right.jpg", Kind::ImageFit, Of(&T::PlayListWindow, &TPlayListWindowSkin::ImageRight)},
+
+        {"bg_playlist_bottom_left.jpg", Kind::ImageFit, Of(&T::PlayListControl, &TPlayListControlSkin::ImageLeft)},
+        {"bg_playlist_bottom_center.jpg", Kind::Image, Of(&T::PlayListControl, &TPlayListControlSkin::ImageCenter)},
+        {"bg_playlist_bottom_right.jpg", Kind::ImageFit, Of(&T::PlayListControl, &TPlayListControlSkin::ImageRight)},
+        {"bt_playlist_01", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonInsert)},
+        {"bt_playlist_02", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonDelete)},
+        {"bt_playlist_03", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonSave)},
+        {"bt_playlist_04", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonUp)},
+        {"bt_playlist_05", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonDown)},
+    };
+    return rows;
+}
+
+void ApplyRow(const TSkinRow& row, QWidget* control)
+{
+    switch (row.kind) {
+    case Kind::Image:
+    case Kind::ImageFit:
+        LoadSkinImage(static_cast<TSkinImage*>(control), row.file, row.kind == Kind::ImageFit);
+        break;
+    case Kind::Row:
+        LoadButtonRow(static_cast<TFocusButton*>(control), row.file, RowKind::Normal);
+        break;
+    case Kind::RowNoClick:
+        LoadButtonRow(static_cast<TFocusButton*>(control), row.file, RowKind::NoClick);
+        break;
+    case Kind::OneFile:
+        LoadButtonRow(static_cast<TFocusButton*>(control), row.file, RowKind::OneFile);
+        break;
+    }
+}
+
+void LoadSwitchImage(TFocusButton* button, bool on, const std::string& stem)
+{
+    if (button)
+        LoadButtonRow(button, stem + (on ? "_click.bmp" : "_default.bmp"), RowKind::OneFile);
+}
+
+}  // namespace
+
+QPixmap LoadSkinPicture(const std::string& fileName, QSize designSize)
+{
+    QImage image = ReadPicture(SkinFile(fileName));
+    if (image.isNull())
+        return EmptyPicture(designSize);
+    return QPixmap::fromImage(image);
+}
+
+void LoadSkinImage(TSkinImage* image, const std::string& fileName, bool fit)
+{
+    if (!image)
+        return;
+    image->SetPicture(LoadSkinPicture(fileName, image->size()));
+    if (fit)
+        image->FitToPicture();
+}
+
+void LoadButtonRow(TFocusButton* button, const std::string& stem, RowKind kind)
+{
+    if (!button)
+        return;
+    const TButtonFiles files = ButtonRowFiles(stem, kind);
+    const QSize design = button->size();
+    button->SetNormal(LoadSkinPicture(files.normal, design));
+    button->SetHover(LoadSkinPicture(files.hover, design));
+    button->SetPressed(LoadSkinPicture(files.pressed, design));
+    button->SetDisabledImage(LoadSkinPicture(files.disabled, design));
+    button->SetPicture(LoadSkinPicture(files.picture, design));
+}
+
+void LoadRandomSwitchImage()
+{
+    LoadSwitchImage(SkinTargets.PlayListControl.FocusButtonRandom, PlayerInfo.PLAYRANDOM,
+                    "bt_playlist_06");
+}
+
+void LoadLoopSwitchImage()
+{
+    LoadSwitchImage(SkinTargets.PlayListControl.FocusButtonLoop, PlayerInfo.PLAYLOOP,
+                    "bt_playlist_07");
+}
+
+void LoadSkin()
+{
+    LoadCacheScope cache;
+    std::set<QWidget*> forms;
+    for (const TSkinRow& row : MainTable()) {
+        QWidget* control = row.control(SkinTargets);
+        if (!control)
+            continue;
+        ApplyRow(row, control);
+        if (control->parentWidget())
+            forms.insert(control->parentWidget());
+    }
+    if (SkinTargets.Title)
+        SetTextColour(SkinTargets.Title->LabelTitle, TitleTextColour);
+    if (TfrmPlayerTrackbar* bar = SkinTargets.Trackbar) {
+        SetTextColour(bar->LabelTime, TimeTextColour);
+        SetTextColour(bar->LabelGap, TimeTextColour);
+        SetTextColour(bar->LabelLength, TimeTextColour);
+    }
+    if (SkinTargets.Control)
+        SetTextColour(SkinTargets.Control->LabelStatus, StatusTextColour);
+    LoadRandomSwitchImage();
+    LoadLoopSwitchImage();
+
+    // The fitted widths change the strip layouts: let each form lay out again.
+    for (QWidget* form : forms) {
+        QResizeEvent event(form->size(), form->size());
+        QCoreApplication::sendEvent(form, &event);
+    }
+}
+
+void LoadUpdateSkin(TSkinImage* image, TFocusButton* update, TFocusButton* cancel,
+                    TFocusButton* close)
+{
+    LoadSkinImage(image, "update_bg.jpg", false);
+    LoadButtonRow(update, "update_bt01", RowKind::NoClick);
+    LoadButtonRow(cancel, "update_bt02", RowKind::NoClick);
+    LoadButtonRow(close, "update_bt03", RowKind::NoClick);
+}
+
+void LoadUpdateDialogSkin(TSkinImage* image, TFocusButton* ok)
+{
+    LoadSkinImage(image, "update2_bg.jpg", false);
+    LoadButtonRow(ok, "update2_bt01", RowKind::NoClick);
+}
+
+void LoadInfoSkin(TSkinImage* logo)
+{
+    LoadSkinImage(logo, "info.jpg", false);
+}
+
+void LoadPlayInfoSkin(TSkinImage* title, TFocusButton* close)
+{
+    LoadSkinImage(title, "playinfo_top_bg.jpg", false);
+    LoadButtonRow(close, "playinfo_bt02", RowKind::NoClick);
+}

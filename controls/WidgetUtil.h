@@ -1,0 +1,21 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QStringList>
+
+class QWidget;
+class QLabel;
+class TSkinImage;
+class TFocusButton;
+
+inline constexpr const char* IdleTitleText = "Ruderezar Aredev";
+
+// A picture control at its design geometry.
+TSkinImage* MakeImage(QWidget* parent, QRect geometry, bool stretch);
+// An image button at its design geometry; the design left is kept for
+// controls anchored to the right.
+TFocusButton* MakeButton(QWidget* parent, QRect geometry);
+// A font by its Windows face name, with fallbacks that exist on Linux.
+QFont ChromeFont(const QStringList& families, int pixelSize, bool bold);
+void SetTextColour(QLabel* label, const QColor& colour);
