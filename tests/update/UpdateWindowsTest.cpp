@@ -1,0 +1,227 @@
+// The update notice and the "no update" dialog as the main window uses them;
+// this program claims 1.2.0.0.
+#include "FocusButton.h"
+#include "SkinImage.h"
+#include "SkinPaths.h"
+#include "UpdateDialogForm.h"
+#include "UpdateFixture.h"
+#include "UpdateForm.h"
+#include "UpdateWindows.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+// Saves what a person would see when UPDATE_SCREENSHOT_DIR is set.
+void saveScreenshot(QWidget* w, const char* name)
+{
+    const char* dir = std::getenv("UPDATE_SCREENSHOT_DIR");
+    if (!dir)
+        return;
+    w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // Let the X server draw the freshly mapped window first.
+        QElapsedTimer drawn;
+        drawn.start();
+        while (drawn.elapsed() < 300)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        w->screen()->grabWindow(0).save(QString::fromUtf8(dir) + "/" + name + "_screen.png");
+    }
+}
+
+// Watches for modal windows while the code under test runs and hands each one
+// to the handler, which must close it.
+class ModalWatcher {
+public:
+    explicit ModalWatcher(std::function<void(QWidget*)> handler)
+        : handler_(std::move(handler))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == last_)
+                return;
+            last_ = modal;
+            seen_.push_back(modal->metaObject()->className());
+            handler_(modal);
+        });
+        timer_.start(20);
+    }
+    const std::vector<std::string>& Seen() const { return seen_; }
+
+private:
+    std::function<void(QWidget*)> handler_;
+    QTimer timer_;
+    QWidget* last_ = nullptr;
+    std::vector<std::string> seen_;
+};
+
+class UpdateWindowsTest : public UpdateTest {
+protected:
+    QWidget mainWindow;
+
+    void SetUp() override
+    {
+        UpdateTest::SetUp();
+        std::filesystem::copy(SKINS_SOURCE_DIR "/Default", AppPath + "Skins/Default",
+                              std::filesystem::copy_options::recursive);
+        SetSkinFolders("Default");
+        mainWindow.setGeometry(200, 150, 600, 350);
+        mainWindow.show();
+    }
+};
+
+TEST_F(UpdateWindowsTest, SameVersionShowsNothingAtStartAndTheNoUpdateDialogFromTheMenu)
+{
+    publishVersion("MAJOR=1\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2024-02-02\r\n");
+    {
+        ModalWatcher watcher([](QWidget* w) { w->close(); });
+        EXPECT_FALSE(CheckForUpdate(&mainWindow));
+        QApplication::processEvents();
+        EXPECT_TRUE(watcher.Seen().empty());
+    }
+    ModalWatcher watcher([](QWidget* w) {
+        auto* dialog = qobject_cast<TfrmUpdateDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->size(), QSize(250, 150));
+        EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(dialog->FocusButtonOK->geometry(), QRect(161, 115, 68, 23));
+        EXPECT_FALSE(dialog->Image->Picture().isNull()) << "the background carries the message";
+        EXPECT_FALSE(dialog->FocusButtonOK->Hover().isNull());
+        saveScreenshot(dialog, "update_dialog");
+        dialog->FocusButtonOK->click();
+    });
+    CheckForUpdateFromMenu(&mainWindow);
+    EXPECT_EQ(watcher.Seen(), std::vector<std::string>{"TfrmUpdateDialog"});
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(UpdateWindowsTest, UnreachableDescriptionShowsNothingAtStartAndTheNoUpdateDialogFromTheMenu)
+{
+    publishVersion("MAJOR=1\r\nMINOR=1\r\n");
+    const std::string folders[] = {server->url("/missing/"),
+                                   "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/files/"};
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        ConfigIni->UPDATE_PATH = folder;
+        ModalWatcher watcher([](QWidget* w) { w->close(); });
+        EXPECT_FALSE(CheckForUpdate(&mainWindow));
+        QApplication::processEvents();
+        EXPECT_TRUE(watcher.Seen().empty());
+        CheckForUpdateFromMenu(&mainWindow);
+        EXPECT_EQ(watcher.Seen(), std::vector<std::string>{"TfrmUpdateDialog"});
+    }
+}
+
+TEST_F(UpdateWindowsTest, OlderServerVersionIsAnnouncedWithItsNotesAndDecliningKeepsTheProgram)
+{
+    publishVersion("MAJOR=1\r\nMINOR=1\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2024-01-15\r\n");
+    publish("Update.txt", "1.1.0.0 변경사항\r\n- 재생 목록 저장 수정\r\n- 자막 글꼴 선택 추가\r\n");
+    const QString lines = QStringLiteral("1.1.0.0 변경사항\n- 재생 목록 저장 수정\n- 자막 글꼴 선택 추가");
+    using Press = TFocusButton* TfrmUpdate::*;
+    const std::pair<const char*, Press> declines[] = {{"cancel", &TfrmUpdate::FocusButtonCancel},
+                                                      {"close", &TfrmUpdate::FocusButtonClose}};
+    bool screenshotTaken = false;
+    for (const auto& [name, press] : declines) {
+        SCOPED_TRACE(name);
+        ModalWatcher watcher([&, press = press](QWidget* w) {
+            auto* form = qobject_cast<TfrmUpdate*>(w);
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->size(), QSize(400, 345));
+            EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("업데이트"));
+            EXPECT_EQ(form->LabelTitle->text(), QStringLiteral("V 1.1.0.0 (2024-01-15) 변경사항 "));
+            EXPECT_EQ(form->LabelTitle->pos(), QPoint(28, 115));
+            EXPECT_EQ(form->MemoUpdateInfo->toPlainText(), lines);
+            EXPECT_EQ(form->MemoUpdateInfo->geometry(), QRect(19, 136, 365, 124));
+            EXPECT_TRUE(form->MemoUpdateInfo->isReadOnly());
+            EXPECT_EQ(form->FocusButtonUpdate->geometry(), QRect(91, 312, 96, 22));
+            EXPECT_EQ(form->FocusButtonCancel->geometry(), QRect(209, 312, 96, 22));
+            EXPECT_EQ(form->FocusButtonClose->geometry(), QRect(355, 2, 43, 16));
+            EXPECT_FALSE(form->Image->Picture().isNull());
+            EXPECT_FALSE(form->FocusButtonUpdate->Hover().isNull());
+            EXPECT_EQ(form->frameGeometry().center(), mainWindow.frameGeometry().center());
+            if (!screenshotTaken) {
+                saveScreenshot(form, "update_notice");
+                screenshotTaken = true;
+            }
+            (form->*press)->click();
+        });
+        EXPECT_TRUE(CheckForUpdate(&mainWindow));
+        EXPECT_EQ(watcher.Seen(), std::vector<std::string>{"TfrmUpdate"});
+        EXPECT_TRUE(mainWindow.isVisible());
+        EXPECT_TRUE(recordedArguments(std::chrono::milliseconds(200)).empty());
+    }
+}
+
+TEST_F(UpdateWindowsTest, UpdateButtonStartsTheSignedUpdaterAndClosesTheMainWindow)
+{
+    publishVersion("MAJOR=1\r\nMINOR=3\r\n");
+    publishSignedUpdater();
+    EnsureUpdater();
+    ModalWatcher watcher([](QWidget* w) {
+        auto* form = qobject_cast<TfrmUpdate*>(w);
+        ASSERT_NE(form, nullptr);
+        form->FocusButtonUpdate->click();
+    });
+    EXPECT_TRUE(CheckForUpdate(&mainWindow));
+    const std::vector<std::string> expected = {"FULL", server->url("/files/"), "update_ui_tests"};
+    EXPECT_EQ(recordedArguments(), expected);
+    EXPECT_FALSE(mainWindow.isVisible());
+}
+
+TEST_F(UpdateWindowsTest, ATamperedUpdaterIsNeverStartedAndTheProgramStays)
+{
+    publishVersion("MAJOR=1\r\nMINOR=3\r\n");
+    const std::string body = recordingUpdater();
+    publish("AutoUpdate", body + "# changed\n");
+    publish("AutoUpdate.sig", key.sign(body));
+    EnsureUpdater();
+    ModalWatcher watcher([](QWidget* w) { qobject_cast<TfrmUpdate*>(w)->FocusButtonUpdate->click(); });
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(CheckForUpdate(&mainWindow));
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+    EXPECT_FALSE(fileExists(UpdaterFileName()));
+    EXPECT_TRUE(recordedArguments(std::chrono::milliseconds(300)).empty());
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(UpdateWindowsTest, PressingOnThePictureDragsTheWindow)
+{
+    TfrmUpdateDialog dialog(&mainWindow);
+    dialog.show();
+    QApplication::processEvents();
+    const QPoint start = dialog.pos();
+    const QPoint local(20, 20);
+    const QPoint global = dialog.Image->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(dialog.Image, &press);
+    EXPECT_EQ(dialog.Image->cursor().shape(), Qt::SizeAllCursor);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        // No window manager here: the window follows the mouse itself.
+        const QPoint by(30, 25);
+        QMouseEvent move(QEvent::MouseMove, QPointF(local + by), QPointF(global + by), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog.Image, &move);
+        EXPECT_EQ(dialog.pos(), start + by);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
