@@ -1,0 +1,153 @@
+#include "PlayInfo.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "Engine.h"
+#include "FocusButton.h"
+#include "PlayInfoText.h"
+#include "SkinImage.h"
+#include "Skins.h"
+#include "WidgetUtil.h"
+
+namespace {
+
+constexpr int FormWidth = 430;
+constexpr int FormHeight = 426;
+constexpr int CaptionLeft = 8;
+constexpr int CaptionWidth = 95;
+constexpr int ValueLeft = CaptionLeft + CaptionWidth;
+constexpr int ValueWidth = 297;
+constexpr int FirstRowTop = 24;
+constexpr int RowHeight = 24;
+constexpr int LabelHeight = 16;
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Places a window over the centre of another one, or of its screen.
+void centreOver(QWidget* window, const QWidget* over)
+{
+    QRect area;
+    if (over && over->window()->isVisible())
+        area = over->window()->frameGeometry();
+    else if (QScreen* screen = window->screen())
+        area = screen->availableGeometry();
+    else
+        return;
+    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+}  // namespace
+
+TfrmPlayInfo::TfrmPlayInfo(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setFixedSize(FormWidth, FormHeight);
+    setFont(ChromeFont({"굴림", "Gulim", "NanumGothic"}, 12, false));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xF7, 0xF7, 0xF7));
+    setPalette(pal);
+
+    ImageTitle = MakeImage(this, QRect(0, 0, FormWidth, 25), true);
+    // A press on the title lets the window manager move the window with the
+    // pointer, as a caption drag would.
+    ImageTitle->OnMouseDown = [this](QMouseEvent* event) {
+        if (event->button() == Qt::LeftButton && windowHandle())
+            windowHandle()->startSystemMove();
+    };
+
+    GroupBoxVideo = new QGroupBox(QStringLiteral("비디오 정보"), this);
+    GroupBoxVideo->setGeometry(10, 39, 410, 175);
+    LabelVideoDecoder = AddRow(GroupBoxVideo, 0, "디코더 : ");
+    LabelVideoCodec = AddRow(GroupBoxVideo, 1, "코덱 : ");
+    LabelVideoSize = AddRow(GroupBoxVideo, 2, "크기 : ");
+    LabelVideoAspect = AddRow(GroupBoxVideo, 3, "화면 비율 : ");
+    LabelVideoFramerate = AddRow(GroupBoxVideo, 4, "프레임 레이트 : ");
+    LabelLength = AddRow(GroupBoxVideo, 5, "재생시간 : ");
+
+    GroupBoxAudio = new QGroupBox(QStringLiteral("오디오 정보"), this);
+    GroupBoxAudio->setGeometry(10, 227, 410, 152);
+    LabelAudioDecoder = AddRow(GroupBoxAudio, 0, "디코더 : ");
+    LabelAudioCodec = AddRow(GroupBoxAudio, 1, "코덱 : ");
+    LabelAudioSamplerate = AddRow(GroupBoxAudio, 2, "샘플레이트 : ");
+    LabelAudioChannels = AddRow(GroupBoxAudio, 3, "채널 : ");
+    LabelAudioBirate = AddRow(GroupBoxAudio, 4, "비트레이트 : ");
+
+    FocusButtonClose = MakeButton(this, QRect(306, 399, 114, 19));
+    FocusButtonClose->setCursor(Qt::PointingHandCursor);
+    connect(FocusButtonClose, &QAbstractButton::clicked, this, [this] { FocusButtonCloseClick(); });
+
+    TimerLength = new QTimer(this);
+    TimerLength->setInterval(100);
+    connect(TimerLength, &QTimer::timeout, this, [this] { TimerLengthTimer(); });
+
+    LoadPlayInfoSkin(ImageTitle, FocusButtonClose);
+}
+
+QLabel* TfrmPlayInfo::AddRow(QGroupBox* group, int row, const char* caption)
+{
+    const int top = FirstRowTop + row * RowHeight;
+    auto* label = new QLabel(QString::fromUtf8(caption), group);
+    label->setGeometry(CaptionLeft, top, CaptionWidth, LabelHeight);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* value = new QLabel(group);
+    value->setGeometry(ValueLeft, top, ValueWidth, LabelHeight);
+    value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    value->setTextFormat(Qt::PlainText);
+    return value;
+}
+
+void TfrmPlayInfo::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmPlayInfo::FormShow()
+{
+    QLabel* const labels[piFieldCount] = {
+        LabelVideoDecoder, LabelVideoCodec,  LabelVideoSize,       LabelVideoAspect,
+        LabelVideoFramerate, LabelLength,    LabelAudioDecoder,    LabelAudioCodec,
+        LabelAudioSamplerate, LabelAudioChannels, LabelAudioBirate};
+
+    if (PlayerState != psPlaying && PlayerState != psPaused) {
+        for (QLabel* label : labels)
+            label->clear();
+        return;
+    }
+    TimerLength->start();
+    const TPlayInfoTexts texts = PlayInfoTexts(VideoInfo, AudioInfo, PosInfo);
+    for (int i = 0; i < piFieldCount; ++i) {
+        // The position line is the timer's; it stays empty until the first tick.
+        if (i != piLength)
+            labels[i]->setText(fromUtf8(texts[i]));
+    }
+}
+
+void TfrmPlayInfo::TimerLengthTimer()
+{
+    LabelLength->setText(fromUtf8(PlayInfoLengthText(PosInfo)));
+}
+
+void TfrmPlayInfo::FocusButtonCloseClick()
+{
+    TimerLength->stop();
+    close();
+}
+
+void ShowPlayInfoWindow(QWidget* parent)
+{
+    TfrmPlayInfo form(parent);
+    centreOver(&form, parent);
+    form.exec();
+}
