@@ -1,0 +1,110 @@
+#include "CommandChannel.h"
+
+#include "Engine.h"
+#include "EngineThreads.h"
+#include "Records.h"
+#include "TextUtil.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+// A player that stops reading its input must not freeze the program.
+constexpr int CommandWriteTimeoutMs = 1000;
+}
+
+void SendCommand(const std::string& text)
+{
+    if (!PlayerRunning())
+        return;
+    const std::string line = text + "\n";
+    const int fd = PlayerLaunch->Input.get();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CommandWriteTimeoutMs);
+    size_t written = 0;
+    while (written < line.size()) {
+        ssize_t n = ::write(fd, line.data() + written, line.size() - written);
+        if (n > 0) {
+            written += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            return;   // the player has gone; its exit is handled by the wait thread
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return;
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, static_cast<int>(left));
+    }
+}
+
+void TogglePause()
+{
+    if (PlayerStarted)
+        SendCommand("pause");
+    PlayerState = PlayerState == psPlaying ? psPaused : psPlaying;
+}
+
+void KeepPause()
+{
+    if (PlayerState == psPaused)
+        SendCommand("pause");
+}
+
+void SendKeepingPause(std::initializer_list<std::string> commands)
+{
+    for (const auto& c : commands)
+        SendCommand(c);
+    KeepPause();
+}
+
+void SeekRelative(int seconds)
+{
+    struct SeekKind {
+        int offset;
+        uint8_t kind;
+    };
+    static const SeekKind kinds[] = {{-10, 1}, {10, 2}, {-60, 3}, {60, 4}, {-300, 5}, {300, 6}};
+    for (const auto& k : kinds) {
+        if (k.offset != seconds)
+            continue;
+        SendCommand("seek " + CommandNumber(seconds));
+        SeekMessageKind = k.kind;
+        SendCommand("get_property time_pos");
+        KeepPause();
+        return;
+    }
+}
+
+std::string FormatSeconds(int seconds)
+{
+    if (seconds <= 0)
+        return "00:00:00";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2d:%.2d:%.2d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+    return buf;
+}
+
+std::string CommandNumber(double value)
+{
+    return formatDouble(value);
+}
+
+std::string CommandNumber(int value)
+{
+    return std::to_string(value);
+}
+
+std::string PropertyCommand(std::string_view property, double value)
+{
+    return "set_property " + std::string(property) + " " + CommandNumber(value);
+}
+
+std::string PropertyCommand(std::string_view property, int value)
+{
+    return "set_property " + std::string(property) + " " + CommandNumber(value);
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Writes one command and a line feed to the running player; dropped when no
+// player runs. Never waits for an answer.
+void SendCommand(const std::string& text);
+
+// Pause and resume.
+void TogglePause();
+
+// A paused player resumes on any command; after an action's commands this
+// pauses it again when the engine is paused. Called once per action.
+void KeepPause();
+
+// Sends the commands in order, then keeps a pause.
+void SendKeepingPause(std::initializer_list<std::string> commands);
+
+// A relative seek with its on-screen message: "seek N", the message kind of
+// the offset, "get_property time_pos", then keeps a pause. The offsets are
+// -10, 10, -60, 60, -300 and 300.
+void SeekRelative(int seconds);
+
+// "%.2d:%.2d:%.2d"; "00:00:00" for 0 and below.
+std::string FormatSeconds(int seconds);
+
+// Numbers in commands: whole numbers in decimal, factors in the shortest
+// general form with "." whatever the locale (1.1, 0.9, -0.5, 1).
+std::string CommandNumber(double value);
+std::string CommandNumber(int value);
+std::string PropertyCommand(std::string_view property, double value);
+std::string PropertyCommand(std::string_view property, int value);

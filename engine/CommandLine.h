@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// One element of the player's command line: options written as they are,
+// optionally followed by a value that is quoted in the text when it holds a
+// blank and passed unquoted as one argument.
+struct CommandElement {
+    std::string options;
+    std::string value;
+    bool hasValue = false;
+    // Shown in the text only: the Linux player rejects it, the launch applies
+    // it another way.
+    bool textOnly = false;
+};
+
+// The elements for a source, in order, from PlayerInfo and the engine globals.
+std::vector<CommandElement> ComposeCommandLine(const std::string& source);
+
+// The command line as one text, elements separated by one blank.
+std::string CommandLineText(const std::vector<CommandElement>& elements);
+// The same elements as an argument vector (argv[0] is the program).
+std::vector<std::string> CommandLineArgv(const std::vector<CommandElement>& elements);
+
+// The nice value for "PLAYPRIORITY"; false for values that add no priority.
+bool PriorityNiceValue(int priority, int& nice);

@@ -1,0 +1,370 @@
+#include "Engine.h"
+
+#include "CommandChannel.h"
+#include "CommandLine.h"
+#include "EngineThreads.h"
+#include "EngineUi.h"
+#include "ProgramPaths.h"
+#include "Records.h"
+#include "ScreenSaver.h"
+#include "TextUtil.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+TPlayerState PlayerState = psIdle;
+TSourceKind SourceKind = skFile;
+bool PlayerStarted = false;
+uint8_t Win9xConsent = 2;
+int SavedScreenSaverActive = 0;
+std::string FontsFolder;
+std::string PlayerProgramFile;
+TOsVersion OsVersion;
+std::shared_ptr<TPlayerLaunch> PlayerLaunch;
+
+namespace {
+
+// Every launch whose workers may still run; released once they have ended.
+std::vector<std::shared_ptr<TPlayerLaunch>> launches;
+
+constexpr auto QuitWait = std::chrono::milliseconds(1000);
+constexpr auto KillWait = std::chrono::milliseconds(1000);
+constexpr auto CloseSettle = std::chrono::milliseconds(50);
+constexpr auto ResumeSettle = std::chrono::milliseconds(100);
+
+void processPendingMessages()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+void sweepLaunches()
+{
+    std::erase_if(launches, [](const std::shared_ptr<TPlayerLaunch>& l) {
+        return l != PlayerLaunch && l->WorkersDone();
+    });
+}
+
+// Polls for the end of the child (not reaping it) for up to the given time.
+bool waitForEnd(int pid, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!processEnded(pid)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The first "mplayer" on PATH, or empty.
+std::string systemPlayer()
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string candidate = withTrailingSlash(dirs.substr(start, end - start)) + "mplayer";
+        if (end > start && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+// The player program lives in TextPath under PlayerProgramFile; a file that is
+// already there (a packaged or test player) is used as it is.
+void providePlayerProgram()
+{
+    const std::string program = TextPath + PlayerProgramFile;
+    struct stat st;
+    if (::lstat(program.c_str(), &st) == 0)
+        return;
+    const std::string system = systemPlayer();
+    if (system.empty() || !makeFolders(TextPath))
+        return;
+    (void)::symlink(system.c_str(), program.c_str());
+}
+
+} // namespace
+
+// Binds the end of a process to its own launch: a late exit of an old player
+// closes that player's handles only.
+void PlayerExited(TPlayerLaunch* launch)
+{
+    if (launch->Exited)
+        return;
+    launch->Exited = true;
+    launch->Input.reset();
+    launch->AskReaderToStop();
+}
+
+int PlayerProcess()
+{
+    return PlayerLaunch && !PlayerLaunch->Exited ? PlayerLaunch->Process : 0;
+}
+
+bool PlayerRunning()
+{
+    return PlayerProcess() > 0 && PlayerLaunch->Input.valid();
+}
+
+void QueryOsVersion()
+{
+    OsVersion = queryPlatformVersion();
+}
+
+void InitPlayerEngine()
+{
+    PlayerState = psIdle;
+    PlayIndex = -1;
+    PlayingIndex = -1;
+    RestartInfo = TRestartInfo{};
+    // Stands in for the Windows font folder; FindFontFile mostly gives
+    // absolute paths anyway.
+    FontsFolder = "/usr/share/fonts/";
+    Win9xConsent = OsVersion.PlatformId < 2 ? 0 : 2;
+
+    // A player that has just ended must not take the program with it.
+    std::signal(SIGPIPE, SIG_IGN);
+    CreateDispatcher();
+    if (PlayerProgramFile.empty())
+        PlayerProgramFile = ProgramName + ".dll";
+    providePlayerProgram();
+}
+
+std::string QuoteIfSpaced(const std::string& text)
+{
+    return text.find(' ') == std::string::npos ? text : "\"" + text + "\"";
+}
+
+void OpenMedia(const std::string& source)
+{
+    ShowLoadingAnimation(false);
+    ShowAudioAnimation(false);
+    if (PlayerProcess() != 0)
+        return;
+    if (fileExists(source))
+        SourceKind = skFile;
+    else if (source.find("-dvd-device") != std::string::npos)
+        SourceKind = skDvd;
+    else
+        SourceKind = skAddress;
+    if (Win9xConsent == 0) {
+        char answer = Ui().AskYesNo("Win9x OS에서는 제대로 실행되지 않습니다. 계속하시겠습니까?");
+        if (answer == 'Y')
+            Win9xConsent = 2;
+        else if (answer == 'N')
+            Win9xConsent = 1;
+    }
+    if (Win9xConsent == 1) {
+        PlayerState = psFailed;
+        return;
+    }
+    ResetMediaInfo();
+    if (PlayerInfo.GENERALPLAYINGTOP)
+        Ui().SetTopmost();
+    LaunchPlayer(source);
+}
+
+void LaunchPlayer(const std::string& source)
+{
+    PlayerState = psOpening;
+    PlayerStarted = true;
+    sweepLaunches();
+    auto launch = std::make_shared<TPlayerLaunch>();
+    launches.push_back(launch);
+
+    const std::vector<CommandElement> elements = ComposeCommandLine(source);
+    SpawnRequest request;
+    request.argv = CommandLineArgv(elements);
+    request.workingFolder = TextPath;
+    request.extraEnv.push_back("MPLAYER_HOME=" + TextPath + "mplayer");
+    request.setNice = PriorityNiceValue(PlayerInfo.PLAYPRIORITY, request.niceValue);
+
+    int error = 0;
+    {
+        // The child's ends close when this block ends, whatever happened.
+        PipePair output, input;
+        if ((error = makePipe(output)) == 0 && (error = makePipe(input)) == 0) {
+            launch->Output = std::move(output.read);
+            launch->Input = std::move(input.write);
+            request.stdinFd = input.read.get();
+            request.stdoutFd = output.write.get();
+            SpawnResult spawned = spawnProcess(request);
+            launch->Process = spawned.pid;
+            error = spawned.error;
+        }
+    }
+    PlayerLaunch = launch;
+    if (error != 0) {
+        PlayerState = psFailed;
+        Ui().MessageBox(std::strerror(error));
+        PlayerExited(launch.get());
+        return;
+    }
+
+    // Commands never block the GUI thread for long (see SendCommand).
+    ::fcntl(launch->Input.get(), F_SETFL, ::fcntl(launch->Input.get(), F_GETFL) | O_NONBLOCK);
+    launch->CreateThreads();
+    for (QThread* t : {static_cast<QThread*>(launch->WaitThread.get()), static_cast<QThread*>(launch->ReaderThread.get())})
+        if (Dispatcher())
+            QObject::connect(t, &QThread::finished, Dispatcher(), [] { sweepLaunches(); }, Qt::QueuedConnection);
+    launch->StartThreads();
+
+    PlayerInfo.SubScale = 1.0;
+    Ui().SetPlaylistSelected(PlayingIndex, false);
+    PlayingIndex = PlayIndex;
+    Ui().SetPlaylistSelected(PlayingIndex, true);
+
+    if (PlayerInfo.PLAYSCREENSAVER) {
+        int timeout = ReadScreenSaverTimeout();
+        if (timeout >= 0) {
+            SavedScreenSaverActive = timeout;
+            SetScreenSaverTimeout(0);
+        }
+    }
+}
+
+namespace {
+void leaveTopmostWhenPlayingTop()
+{
+    if (!PlayerInfo.GENERALALWAYSTOP && PlayerInfo.GENERALPLAYINGTOP)
+        Ui().SetNotTopmost();
+}
+} // namespace
+
+void StopPlayback()
+{
+    leaveTopmostWhenPlayingTop();
+    PlayerState = psStopped;
+    Ui().SetFileLineTimer(false);
+    if (PlayerStarted) {
+        SendCommand("quit");
+        PlayerStarted = false;
+    } else {
+        KillPlayer();
+    }
+    Ui().SetTimeLabel("00:00:00");
+    Ui().SetLengthLabel("00:00:00");
+    ResetMediaInfo();
+}
+
+void ClosePlayer()
+{
+    leaveTopmostWhenPlayingTop();
+    PlayerState = psClosed;
+    Ui().SetFileLineTimer(false);
+    PlayingIndex = -1;
+    const int pid = PlayerProcess();
+    if (PlayerStarted) {
+        SendCommand("quit");
+        PlayerStarted = false;
+        if (pid && !waitForEnd(pid, QuitWait))
+            KillPlayer();
+    } else {
+        KillPlayer();
+    }
+    // The player is known to be gone: its handles are closed now, so the next
+    // launch never depends on when the wait thread's hand-over gets its turn.
+    if (pid && waitForEnd(pid, KillWait))
+        PlayerExited(PlayerLaunch.get());
+    if (SavedScreenSaverActive != 0)
+        SetScreenSaverTimeout(SavedScreenSaverActive);
+}
+
+void KillPlayer()
+{
+    if (int pid = PlayerProcess())
+        ::kill(pid, SIGKILL);
+}
+
+void RestartPlayer()
+{
+    ClosePlayer();
+    std::this_thread::sleep_for(CloseSettle);
+    processPendingMessages();
+    LaunchPlayer(FileInfo.FileName);
+    if (RestartInfo.ResumePosition <= 0)
+        return;
+    if (RestartInfo.ResumePosition > RestartInfo.PlayableLength) {
+        RestartInfo.ResumePosition = RestartInfo.PlayableLength - 2;
+        SendCommand(PropertyCommand("time_pos", RestartInfo.ResumePosition));
+        std::this_thread::sleep_for(ResumeSettle);
+        processPendingMessages();
+        Ui().FocusButtonPauseClick();
+    } else {
+        SendCommand(PropertyCommand("time_pos", RestartInfo.ResumePosition));
+    }
+}
+
+void RemovePlayerConfig()
+{
+    const std::string folder = TextPath + "mplayer";
+    (void)::unlink((folder + "/config").c_str());
+    (void)::rmdir(folder.c_str());   // stays when the player left more files
+}
+
+void ShowAudioAnimation(bool show)
+{
+    Ui().SetAudioAnimation(show);
+}
+
+void ShowLoadingAnimation(bool show)
+{
+    if (show) {
+        Ui().ClearCommandCaption();
+        Ui().StartLoadingCaption();
+    } else {
+        Ui().StopLoadingCaption();
+    }
+    Ui().SetLoadingAnimation(show);
+}
+
+int64_t FileSizeKB(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat st;
+    int64_t size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+    ::close(fd);
+    return size / 1024;
+}
+
+void ShutdownPlayerEngine()
+{
+    KillPlayer();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        processPendingMessages();
+        bool currentDone = !PlayerLaunch || (PlayerLaunch->Exited && PlayerLaunch->WorkersDone());
+        if (currentDone) {
+            PlayerLaunch.reset();
+            sweepLaunches();
+            if (launches.empty())
+                return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+int LiveLaunchCount()
+{
+    return static_cast<int>(launches.size());
+}

@@ -1,0 +1,417 @@
+#include "OutputParser.h"
+
+#include "CommandChannel.h"
+#include "Capture.h"
+#include "EngineUi.h"
+#include "Engine.h"
+#include "MediaInfoDll.h"
+#include "Records.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+void ProcessLines(std::string& data, const std::function<void(std::string_view)>& handle)
+{
+    const size_t n = data.size();
+    size_t consumed = 0;
+    for (size_t i = 0; i < n; ++i) {
+        char c = data[i];
+        if ((c != '\r' && c != '\n') || i < consumed)
+            continue;
+        handle(std::string_view(data).substr(consumed, i - consumed));
+        consumed = i + 1;
+        if (i + 1 < n && data[i + 1] == '\n')
+            consumed = i + 2;
+    }
+    data.erase(0, consumed);
+    if (data.size() > MaxPendingOutput)
+        data.clear();
+}
+
+void ProcessLines(std::string& data)
+{
+    ProcessLines(data, [](std::string_view line) { HandlePlayerLine(line); });
+}
+
+int IntegerOfText(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    int64_t value = 0;
+    size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+        if (value <= INT_MAX)
+            value = value * 10 + (text[i] - '0');
+    if (digits == 0)
+        return 0;
+    if (value > INT_MAX)
+        value = INT_MAX;
+    return negative && i == text.size() ? static_cast<int>(-value) : static_cast<int>(value);
+}
+
+std::optional<double> NumberOfText(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return std::nullopt;
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                     std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string FormatPercent(double value)
+{
+    long long tenths = std::llround(value * 10);
+    bool negative = tenths < 0;
+    unsigned long long a = negative ? 0ULL - static_cast<unsigned long long>(tenths)
+                                    : static_cast<unsigned long long>(tenths);
+    std::string text = negative ? "-" : "";
+    text += std::to_string(a / 10);
+    text += '.';
+    text += static_cast<char>('0' + a % 10);
+    return text;
+}
+
+namespace {
+
+bool beginsWith(std::string_view line, std::string_view prefix)
+{
+    return line.substr(0, prefix.size()) == prefix;
+}
+
+bool contains(std::string_view line, std::string_view part)
+{
+    return line.find(part) != std::string_view::npos;
+}
+
+// 1-based position of the first occurrence, 0 when absent.
+size_t positionOf(std::string_view line, std::string_view part)
+{
+    size_t p = line.find(part);
+    return p == std::string_view::npos ? 0 : p + 1;
+}
+
+// `count` characters from the 1-based `index`, clipped to the text.
+std::string_view copyText(std::string_view text, long long index, long long count)
+{
+    if (index < 1)
+        index = 1;
+    if (count <= 0 || index > static_cast<long long>(text.size()))
+        return {};
+    return text.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count));
+}
+
+// Key and value around the first "="; nothing without one.
+bool splitAssignment(std::string_view line, std::string_view& key, std::string_view& value)
+{
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = line.substr(0, eq);
+    value = line.substr(eq + 1);
+    return true;
+}
+
+// "%S" takes the next argument, "%%" is a percent sign.
+std::string formatMessage(std::string_view pattern, std::initializer_list<std::string> args)
+{
+    std::string out;
+    auto arg = args.begin();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size()) {
+            char next = pattern[i + 1];
+            if (next == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (next == 'S') {
+                if (arg != args.end())
+                    out += *arg++;
+                ++i;
+                continue;
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+void showLength()
+{
+    PosInfo.LengthText = FormatSeconds(FileInfo.Length);
+    Ui().SetLengthLabel(PosInfo.LengthText);
+}
+
+void showPositionFromStatus(int position)
+{
+    PosInfo.Position = position;
+    PosInfo.PositionText = FormatSeconds(position);
+    Ui().ShowPosition(position);
+    Ui().SetTimeLabel(PosInfo.PositionText);
+}
+
+// --- identification -------------------------------------------------------
+
+void setText(std::string& field, std::string_view v) { field.assign(v); }
+void setInt(int& field, std::string_view v) { field = IntegerOfText(v); }
+void setNumber(double& field, std::string_view v) { field = NumberOfText(v).value_or(0.0); }
+
+void endOfFile()
+{
+    if (PlayIndex + 1 >= static_cast<int>(PlayListPaths.size())) {
+        Ui().FocusButtonStopClick();
+    } else {
+        ++PlayIndex;
+        Ui().FocusButtonPlayClick();
+    }
+}
+
+struct IdRule {
+    std::string_view key;
+    void (*apply)(std::string_view value);
+};
+
+const IdRule idRules[] = {
+    {"ID_FILENAME", [](std::string_view v) { setText(FileInfo.FileName, v); }},
+    {"ID_DEMUXER", [](std::string_view v) { setText(FileInfo.Demuxer, v); }},
+    {"ID_LENGTH", [](std::string_view v) { setInt(FileInfo.Length, v); }},
+    {"ID_SEEKABLE", [](std::string_view v) { setInt(FileInfo.Seekable, v); }},
+    {"ID_VIDEO_CODEC", [](std::string_view v) { setText(VideoInfo.Codec, v); }},
+    {"ID_VIDEO_BITRATE", [](std::string_view v) { setInt(VideoInfo.Bitrate, v); }},
+    {"ID_VIDEO_WIDTH", [](std::string_view v) { setInt(VideoInfo.Width, v); }},
+    {"ID_VIDEO_HEIGHT", [](std::string_view v) { setInt(VideoInfo.Height, v); }},
+    {"ID_VIDEO_FPS", [](std::string_view v) { setNumber(VideoInfo.Fps, v); }},
+    {"ID_VIDEO_ASPECT", [](std::string_view v) { setNumber(VideoInfo.Aspect, v); }},
+    {"ID_AUDIO_CODEC", [](std::string_view v) { setText(AudioInfo.Codec, v); }},
+    {"ID_AUDIO_BITRATE", [](std::string_view v) { setInt(AudioInfo.Bitrate, v); }},
+    {"ID_AUDIO_RATE", [](std::string_view v) { setInt(AudioInfo.Rate, v); }},
+    {"ID_AUDIO_NCH", [](std::string_view v) { setInt(AudioInfo.Channels, v); }},
+    {"ID_EXIT", [](std::string_view v) {
+         if (v == "EOF")
+             endOfFile();
+     }},
+};
+
+void identificationRule(std::string_view line)
+{
+    std::string_view key, value;
+    if (!splitAssignment(line, key, value))
+        return;
+    for (const auto& rule : idRules)
+        if (rule.key == key) {
+            rule.apply(value);
+            return;
+        }
+}
+
+// --- answers --------------------------------------------------------------
+
+// A colour property the player reports, and where its value is kept.
+struct ColourProperty {
+    const char* name;
+    int TPlayerInfo::*value;
+    int TPlayerInfo::*defaultValue;
+    bool TPlayerInfo::*learned;
+};
+
+const ColourProperty colourProperties[] = {
+    {"brightness", &TPlayerInfo::BRIGHTNESS, &TPlayerInfo::DEFAULTBRIGHTNESS, &TPlayerInfo::CHECKBRIGHTNESS},
+    {"contrast", &TPlayerInfo::CONTRAST, &TPlayerInfo::DEFAULTCONTRAST, &TPlayerInfo::CHECKCONTRAST},
+    {"saturation", &TPlayerInfo::SATURATION, &TPlayerInfo::DEFAULTSATURATION, &TPlayerInfo::CHECKSATURATION},
+    {"hue", &TPlayerInfo::HUE, &TPlayerInfo::DEFAULTHUE, &TPlayerInfo::CHECKHUE},
+};
+
+const char* const seekMessages[] = {
+    "[ 탐색 / 키프레임 / %S (%S%%) ]",
+    "[ 10초 뒤로 / 키프레임 / %S (%S%%) ]",
+    "[ 10초 앞으로 / 키프레임 / %S (%S%%) ]",
+    "[ 60초 뒤로 / 키프레임 / %S (%S%%) ]",
+    "[ 60초 앞으로 / 키프레임 / %S (%S%%) ]",
+    "[ 300초 뒤로 / 키프레임 / %S (%S%%) ]",
+    "[ 300초 앞으로 / 키프레임 / %S (%S%%) ]",
+};
+
+void positionMessage(int t)
+{
+    if (SeekMessageKind >= std::size(seekMessages))
+        return;
+    // Without a length there is no share to show.
+    std::string percent = t == 0 || FileInfo.Length == 0
+        ? std::string("0.0")
+        : FormatPercent(static_cast<double>(t) / FileInfo.Length * 100);
+    Ui().ShowCommandCaption(formatMessage(seekMessages[SeekMessageKind], {FormatSeconds(t), percent}));
+}
+
+void answerRule(std::string_view line)
+{
+    std::string_view key, value;
+    if (!splitAssignment(line, key, value))
+        return;
+    int n = IntegerOfText(value);
+    if (key == "ANS_time_pos") {
+        positionMessage(n);
+        return;
+    }
+    for (const auto& p : colourProperties) {
+        if (key.substr(4) != p.name)
+            continue;
+        PlayerInfo.*p.value = n;
+        if (!(PlayerInfo.*p.learned)) {
+            PlayerInfo.*p.defaultValue = n;
+            PlayerInfo.*p.learned = true;
+        }
+        return;
+    }
+}
+
+// --- start of playback ----------------------------------------------------
+
+void readH264Bitrate()
+{
+    if (VideoInfo.Codec != "ffh264" || VideoInfo.Bitrate != 0 || !LoadMediaInfo())
+        return;
+    void* handle = MediaInfoA_New();
+    MediaInfoA_Open(handle, FileInfo.FileName.c_str());
+    const char* text = MediaInfoA_Get(handle, MediaInfo_Stream_Video, 0, "BitRate_Nominal",
+                                      MediaInfo_Info_Text, MediaInfo_Info_Name);
+    std::string_view value = text ? text : "";
+    int bitrate = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), bitrate);
+    VideoInfo.Bitrate = !value.empty() && ec == std::errc() && end == value.data() + value.size() ? bitrate : 0;
+    MediaInfoA_Close(handle);
+    MediaInfoA_Delete(handle);
+}
+
+void playbackStartRule()
+{
+    readH264Bitrate();
+    if (SourceKind == skFile) {
+        // A reopened file that is still not seekable plays as it is; reopening
+        // it again would never end.
+        if (FileInfo.Seekable == 0 && !RestartInfo.Active) {
+            RestartInfo.Active = true;
+            RestartInfo.Length = FileInfo.Length;
+            RestartInfo.LengthText = FormatSeconds(FileInfo.Length);
+            RestartInfo.AudioBitrate = AudioInfo.Bitrate;
+            RestartInfo.VideoBitrate = VideoInfo.Bitrate;
+            RestartInfo.ExpectedSize = std::llrint(
+                static_cast<double>(FileInfo.Length) * (static_cast<double>(AudioInfo.Bitrate) + VideoInfo.Bitrate) / 1000 / 8);
+            ShowLoadingAnimation(true);
+            RestartPlayer();
+        } else {
+            ShowLoadingAnimation(false);
+            if (RestartInfo.Active) {
+                if (FileInfo.Demuxer == "mkv" && RestartInfo.ExpectedSize > 0) {
+                    double p = std::nearbyint(static_cast<double>(FileSizeKB(FileInfo.FileName)) / RestartInfo.ExpectedSize * 100);
+                    RestartInfo.PlayableLength = static_cast<int>(std::nearbyint(p * RestartInfo.Length / 100));
+                } else {
+                    // Without an expected size the reported length is all there is.
+                    RestartInfo.PlayableLength = FileInfo.Length;
+                }
+                FileInfo.Length = RestartInfo.Length;
+                PosInfo.LengthText = RestartInfo.LengthText;
+                AudioInfo.Bitrate = RestartInfo.AudioBitrate;
+                VideoInfo.Bitrate = RestartInfo.VideoBitrate;
+            }
+        }
+    }
+    Ui().SetFileLineTimer(true);
+    if (!PlayerInfo.GENERALSUBSHOW)
+        SendCommand("set_property sub_visibility 0");
+}
+
+// --- video and audio ------------------------------------------------------
+
+void audioOnlyRule()
+{
+    HasVideo = false;
+    showLength();
+    PlayerState = psPlaying;
+    ShowAudioAnimation(true);
+    if (PlayerInfo.PLAYWINDOWSIZE)
+        Ui().ResizeToVideo(PlayerInfo.PLAYWINDOWSIZEINDEX);
+}
+
+void videoOutputRule(std::string_view line)
+{
+    size_t bracket = line.find(']');
+    if (bracket != std::string_view::npos)
+        line.remove_prefix(bracket + 1);
+    size_t arrow = line.find("=>");
+    if (arrow != std::string_view::npos)
+        line = line.substr(0, arrow);
+    size_t x = line.find('x');
+    if (x == std::string_view::npos)
+        return;
+    VideoInfo.Width = IntegerOfText(line.substr(0, x));
+    VideoInfo.Height = IntegerOfText(line.substr(x + 1));
+    showLength();
+    PlayerState = psPlaying;
+    if (!FullScreen && PlayerInfo.PLAYWINDOWSIZE)
+        Ui().ResizeToVideo(PlayerInfo.PLAYWINDOWSIZEINDEX);
+}
+
+void videoStatusRule(std::string_view line)
+{
+    for (const auto& p : colourProperties)
+        if (!(PlayerInfo.*p.learned))
+            SendCommand(std::string("get_property ") + p.name);
+    long long a = static_cast<long long>(positionOf(line, "A:"));
+    long long v = static_cast<long long>(positionOf(line, "V:"));
+    long long d = static_cast<long long>(positionOf(line, "A-V:"));
+    std::optional<double> time = NumberOfText(copyText(line, v + 2, d - v - a - 2));
+    // A time that does not read as a number leaves the position as it was.
+    if (!time || std::fabs(*time) > INT_MAX)
+        return;
+    showPositionFromStatus(static_cast<int>(std::nearbyint(*time)));
+}
+
+void audioStatusRule(std::string_view line)
+{
+    long long p = static_cast<long long>(positionOf(line, "("));
+    if (p == 0)
+        return;
+    showPositionFromStatus(IntegerOfText(copyText(line, 3, p - 4)));
+}
+
+} // namespace
+
+void HandlePlayerLine(std::string_view line)
+{
+    if (beginsWith(line, "ID_"))
+        identificationRule(line);
+    else if (beginsWith(line, "ANS_"))
+        answerRule(line);
+    else if (beginsWith(line, "*** screenshot"))
+        HandleScreenshotLine(std::string(line));
+    else if (contains(line, "Starting playback..."))
+        playbackStartRule();
+    else if (contains(line, "Opening video decoder:"))
+        VideoInfo.Decoder.assign(line.substr(22));
+    else if (contains(line, "Opening audio decoder:"))
+        AudioInfo.Decoder.assign(line.substr(22));
+    else if (contains(line, "Video: no video"))
+        audioOnlyRule();
+    else if (contains(line, "VO:"))
+        videoOutputRule(line);
+    else if (HasVideo && contains(line, "A-V:"))
+        videoStatusRule(line);
+    else if (!HasVideo && contains(line, "A:"))
+        audioStatusRule(line);
+}
