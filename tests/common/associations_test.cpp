@@ -8,6 +8,8 @@
 
 namespace {
 
+const IsolatedHome Home;   // HOME, XDG folders and registry of this test program
+
 const std::string Program = "TovanPlayer";
 const std::string SavedKey = "Software/TovanPlayer/FileExts";
 

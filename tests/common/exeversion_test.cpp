@@ -7,6 +7,8 @@
 
 namespace {
 
+const IsolatedHome Home;   // HOME, XDG folders and registry of this test program
+
 std::string text(const TFileVersion& v)
 {
     std::ostringstream s;

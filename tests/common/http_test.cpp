@@ -8,6 +8,8 @@
 
 namespace {
 
+const IsolatedHome Home;   // HOME, XDG folders and registry of this test program
+
 class HttpTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { server_ = new LocalHttpServer(HTTP_FIXTURE_SCRIPT); }

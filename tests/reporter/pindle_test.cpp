@@ -16,7 +16,7 @@
 namespace {
 
 const std::string DbPassword = "tuvoknemi%&!";
-IsolatedHome* const Home = new IsolatedHome;   // lives for the whole program
+const IsolatedHome Home;   // HOME, XDG folders and registry of this test program
 
 std::string fixtureDir()
 {
