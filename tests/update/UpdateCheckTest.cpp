@@ -306,3 +306,34 @@ TEST(UpdateKey, TheBuiltInKeyIsAWellFormedPublicKey)
 }
 
 } // namespace
+
+namespace {
+
+// The deployment tool and the program agree on the key and signature formats.
+TEST_F(UpdateTest, AnUpdaterSignedWithTheDeploymentToolIsStarted)
+{
+    const std::string secret = home.path() + "/deploy.key";
+    const std::string out = home.path() + "/public.txt";
+    ASSERT_EQ(std::system((std::string("'") + SIGN_UPDATER + "' keygen '" + secret + "' > '" + out + "'").c_str()), 0);
+    std::string publicHex;
+    ASSERT_TRUE(readWholeFile(out, publicHex));
+    publicHex = publicHex.substr(0, publicHex.find('\n'));
+    struct stat st {};
+    ASSERT_EQ(::stat(secret.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "the secret key is readable by its owner only";
+
+    const std::string updater = home.path() + "/AutoUpdate";
+    ASSERT_TRUE(writeFileAtomically(updater, recordingUpdater()));
+    ASSERT_EQ(std::system((std::string("'") + SIGN_UPDATER + "' sign '" + secret + "' '" + updater + "'").c_str()), 0);
+    std::string sig;
+    ASSERT_TRUE(readWholeFile(updater + ".sig", sig));
+    publish("AutoUpdate", recordingUpdater());
+    publish("AutoUpdate.sig", sig);
+
+    IniFile(ConfigIni->FileName()).writeString("UPDATE", "PUBLICKEY", publicHex);
+    EnsureUpdater();
+    ASSERT_TRUE(StartUpdater());
+    EXPECT_EQ(recordedArguments().size(), 3u);
+}
+
+} // namespace

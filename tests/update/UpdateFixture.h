@@ -20,6 +20,7 @@
 #include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <string>
 #include <sys/wait.h>
