@@ -38,8 +38,10 @@ QPlainTextEdit* makeMemo(QWidget* tab)
 {
     auto* memo = new QPlainTextEdit(tab);
     memo->setReadOnly(true);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Only a vertical scroll bar: long lines wrap at the box's width.
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The shortcut list puts one tab between a key and its command.
     memo->setTabStopDistance(130);
     auto* layout = new QVBoxLayout(tab);
@@ -60,8 +62,9 @@ QLabel* makeLabel(QWidget* parent, const QString& text, QRect geometry,
 }  // namespace
 
 TfrmPlayerInfo::TfrmPlayerInfo(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
 {
     setFixedSize(387, 277);
     setFont(ChromeFont({"굴림", "Gulim", "NanumGothic"}, 12, false));
