@@ -1,0 +1,694 @@
+#include "PlayListForms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "ConfigIni.h"
+#include "DockLayout.h"
+#include "EdgeResize.h"
+#include "FocusButton.h"
+#include "Geometry.h"
+#include "PlayListStrips.h"
+#include "PlayOrder.h"
+#include "SkinImage.h"
+#include "Skins.h"
+#include "WidgetUtil.h"
+#include "WindowRegion.h"
+#include "X11Window.h"
+
+namespace {
+
+const char* const AddFilter =
+    "재생 가능한 파일 (*.avi *.wmv *.asf *.mkv *.mpeg *.mpg *.mpe *.rm *.rmvb *.mp4 *.skm *.k3g "
+    "*.tp *.ts *.mov *.flv *.dat *.ra *.mp3 *.wav *.wma *.flac *.ogg *.pls);;리스트 (*.pls)";
+const char* const SaveFilter = "리스트 (*.pls)";
+
+const QColor ListBackground(0, 0, 0);
+const QColor ListText(255, 255, 0);
+const QColor SelectedBackground(0, 0, 128);
+const QColor SelectedText(255, 255, 255);
+constexpr int TextIndent = 2;
+
+// Line count of a text wrapped to the given width.
+int wrappedLines(const QString& text, const QFont& font, int width)
+{
+    QFontMetrics metrics(font);
+    if (width <= 0 || metrics.horizontalAdvance(text) <= width)
+        return 1;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    while (layout.createLine().isValid()) {
+        layout.lineAt(lines).setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(lines, 1);
+}
+
+// Draws one entry: yellow on black, white on blue when selected, wrapped,
+// 18 pixels per line.
+class FileItemDelegate : public QStyledItemDelegate {
+public:
+    explicit FileItemDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const int width = textWidth();
+        const int lines = wrappedLines(index.data().toString(), list_->font(), width);
+        return {width + 2 * TextIndent, lines * TFileListBox::LineHeight};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->fillRect(option.rect, selected ? SelectedBackground : ListBackground);
+        painter->setPen(selected ? SelectedText : ListText);
+        painter->setFont(list_->font());
+        QTextLayout layout(index.data().toString(), list_->font());
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        const QFontMetrics metrics(list_->font());
+        const int baselineShift = (TFileListBox::LineHeight - metrics.height()) / 2;
+        for (int y = 0;; y += TFileListBox::LineHeight) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(textWidth());
+            line.setPosition(QPointF(0, y + baselineShift));
+        }
+        layout.endLayout();
+        layout.draw(painter, QPointF(option.rect.left() + TextIndent, option.rect.top()));
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(selected ? SelectedText : ListText, 1, Qt::DotLine));
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        }
+        painter->restore();
+    }
+
+private:
+    int textWidth() const { return list_->viewport()->width() - 2 * TextIndent; }
+    QListWidget* list_;
+};
+
+TfrmPlayList* theForm = nullptr;
+
+} // namespace
+
+// ---- list control ---------------------------------------------------------
+
+TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(false);
+    setWordWrap(true);
+    setItemDelegate(new FileItemDelegate(this));
+    setFont(ChromeFont({"굴림", "Gulim", "NanumGothic", "NanumBarunGothic"}, 13, false));
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ListBackground);
+    p.setColor(QPalette::Window, ListBackground);
+    p.setColor(QPalette::Text, ListText);
+    setPalette(p);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+}
+
+TFileListBox::~TFileListBox() = default;
+
+void TFileListBox::flush() const
+{
+    if (pending_.isEmpty())
+        return;
+    auto* self = const_cast<TFileListBox*>(this);
+    self->addItems(pending_);
+    pending_.clear();
+}
+
+int TFileListBox::ItemCount() const
+{
+    return count() + static_cast<int>(pending_.size());
+}
+
+std::string TFileListBox::ItemText(int index) const
+{
+    flush();
+    QListWidgetItem* it = item(index);
+    return it ? it->text().toStdString() : std::string();
+}
+
+void TFileListBox::AppendItem(const std::string& text)
+{
+    // Names that are not UTF-8 show their bytes as replacement marks; the
+    // path itself is kept byte for byte in PlayListPaths.
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (depth_ > 0)
+        pending_.append(shown);
+    else
+        addItem(shown);
+}
+
+void TFileListBox::RemoveItems(const std::vector<int>& ascending)
+{
+    flush();
+    if (ascending.size() <= 32) {
+        for (auto it = ascending.rbegin(); it != ascending.rend(); ++it)
+            delete takeItem(*it);
+        return;
+    }
+    // Taking many rows one by one costs a model update each; rebuild instead.
+    QStringList kept;
+    std::vector<char> gone(static_cast<size_t>(count()), 0);
+    for (int i : ascending)
+        if (i >= 0 && i < count())
+            gone[static_cast<size_t>(i)] = 1;
+    for (int i = 0; i < count(); ++i)
+        if (!gone[static_cast<size_t>(i)])
+            kept.append(item(i)->text());
+    clear();
+    addItems(kept);
+}
+
+void TFileListBox::ClearItems()
+{
+    pending_.clear();
+    clear();
+}
+
+void TFileListBox::SwapItems(int a, int b)
+{
+    flush();
+    QListWidgetItem* x = item(a);
+    QListWidgetItem* y = item(b);
+    if (!x || !y)
+        return;
+    const QString t = x->text();
+    x->setText(y->text());
+    y->setText(t);
+}
+
+bool TFileListBox::IsSelected(int index) const
+{
+    flush();
+    return selectionModel()->isRowSelected(index, QModelIndex());
+}
+
+void TFileListBox::SetSelected(int index, bool selected)
+{
+    flush();
+    const auto flag = selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
+    if (index < 0) {
+        if (selected)
+            selectAll();
+        else
+            clearSelection();
+        return;
+    }
+    if (index >= count())
+        return;
+    selectionModel()->select(model()->index(index, 0), flag);
+}
+
+void TFileListBox::SelectAllItems()
+{
+    flush();
+    selectAll();
+}
+
+std::vector<int> TFileListBox::SelectedIndexes() const
+{
+    flush();
+    std::vector<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes())
+        rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+int TFileListBox::FocusedItem() const
+{
+    flush();
+    return currentRow();
+}
+
+void TFileListBox::BeginUpdate()
+{
+    if (depth_++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void TFileListBox::EndUpdate()
+{
+    if (depth_ > 0 && --depth_ == 0) {
+        flush();
+        setUpdatesEnabled(true);
+    }
+}
+
+void TFileListBox::resizeEvent(QResizeEvent* event)
+{
+    QListWidget::resizeEvent(event);
+    // Wrapped heights depend on the width.
+    scheduleDelayedItemsLayout();
+}
+
+// ---- docked forms ---------------------------------------------------------
+
+TPlayListDock::TPlayListDock(TfrmPlayList* owner) : QWidget(owner), owner_(owner) {}
+
+void TPlayListDock::mousePressEvent(QMouseEvent* event)
+{
+    owner_->FormMouseDown(event);
+}
+
+void TPlayListDock::mouseMoveEvent(QMouseEvent* event)
+{
+    owner_->DragMove(event);
+}
+
+void TPlayListDock::mouseReleaseEvent(QMouseEvent*)
+{
+    owner_->DragEnd();
+}
+
+TfrmPlayListTitle::TfrmPlayListTitle(TfrmPlayList* owner) : TPlayListDock(owner)
+{
+    resize(320, 26);
+    ImageLeft = MakeImage(this, {0, 0, 82, 26}, false);
+    ImageCenter = MakeImage(this, {82, 0, 200, 26}, true);
+    ImageRight = MakeImage(this, {282, 0, 38, 26}, false);
+    ImageLeft->SetEdgeStrip(&PlayListTitleLeftStrip);
+    ImageCenter->SetEdgeStrip(&PlayListTitleCenterStrip);
+    ImageRight->SetEdgeStrip(&PlayListTitleRightStrip);
+    FocusButtonClose = MakeButton(this, {295, 5, 16, 16});
+    connect(FocusButtonClose, &QAbstractButton::clicked, this, [this] { FocusButtonCloseClick(); });
+    SkinTargets.PlayListTitle = {ImageLeft, ImageCenter, ImageRight, FocusButtonClose};
+}
+
+TfrmPlayListTitle::~TfrmPlayListTitle()
+{
+    if (SkinTargets.PlayListTitle.ImageLeft == ImageLeft)
+        SkinTargets.PlayListTitle = {};
+}
+
+void TfrmPlayListTitle::FocusButtonCloseClick()
+{
+    owner_->hide();
+}
+
+void TfrmPlayListTitle::resizeEvent(QResizeEvent*)
+{
+    const int w = width(), h = height();
+    ImageLeft->setGeometry(0, 0, ImageLeft->width(), h);
+    ImageRight->setGeometry(w - ImageRight->width(), 0, ImageRight->width(), h);
+    ImageCenter->setGeometry(ImageLeft->width(), 0, std::max(0, w - ImageLeft->width() - ImageRight->width()), h);
+    // Anchored to the right edge of the 320-pixel design.
+    FocusButtonClose->move(w - (320 - 295), FocusButtonClose->y());
+    FocusButtonClose->raise();
+}
+
+TfrmPlayListWindow::TfrmPlayListWindow(TfrmPlayList* owner) : TPlayListDock(owner)
+{
+    ImageLeft = MakeImage(this, {0, 0, 6, 46}, true);
+    ImageRight = MakeImage(this, {314, 0, 6, 46}, true);
+    ImageLeft->SetEdgeStrip(&PlayListSideLeftStrip);
+    ImageRight->SetEdgeStrip(&PlayListSideRightStrip);
+    JvListBoxFileList = new TFileListBox(this);
+    JvListBoxFileList->viewport()->installEventFilter(this);
+    list_ = std::make_unique<TPlayList>(*JvListBoxFileList);
+    connect(JvListBoxFileList, &QListWidget::itemDoubleClicked, this, [this] { JvListBoxFileListDblClick(); });
+    SkinTargets.PlayListWindow = {ImageLeft, ImageRight};
+}
+
+TfrmPlayListWindow::~TfrmPlayListWindow()
+{
+    if (SkinTargets.PlayListWindow.ImageLeft == ImageLeft)
+        SkinTargets.PlayListWindow = {};
+}
+
+void TfrmPlayListWindow::resizeEvent(QResizeEvent*)
+{
+    const int w = width(), h = height();
+    const int lw = ImageLeft->width(), rw = ImageRight->width();
+    ImageLeft->setGeometry(0, 0, lw, h);
+    ImageRight->setGeometry(w - rw, 0, rw, h);
+    JvListBoxFileList->setGeometry(lw, 0, std::max(0, w - lw - rw), h);
+}
+
+bool TfrmPlayListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == JvListBoxFileList->viewport() && event->type() == QEvent::MouseMove)
+        JvListBoxFileListMouseMove();
+    return TPlayListDock::eventFilter(watched, event);
+}
+
+void TfrmPlayListWindow::JvListBoxFileListMouseMove()
+{
+    ResizeCursorKind = 0;
+    JvListBoxFileList->viewport()->unsetCursor();
+}
+
+void TfrmPlayListWindow::JvListBoxFileListDblClick()
+{
+    PlayOrder().PlayEntry(JvListBoxFileList->FocusedItem());
+}
+
+void TfrmPlayListWindow::SaveList()
+{
+    if (list_->Count() == 0)
+        return;
+    const QString chosen = QFileDialog::getSaveFileName(
+        window(), QString(), QString(), QString::fromUtf8(SaveFilter), nullptr,
+        QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+    if (chosen.isEmpty())
+        return;
+    std::string written, error;
+    if (!list_->WritePlayListFile(chosen.toStdString(), written, error))
+        QMessageBox::critical(window(), QStringLiteral("Error"), QString::fromStdString(error));
+}
+
+TfrmPlayListControl::TfrmPlayListControl(TfrmPlayList* owner) : TPlayListDock(owner)
+{
+    resize(400, 28);
+    ImageLeft = MakeImage(this, {0, 0, 60, 28}, false);
+    ImageCenter = MakeImage(this, {60, 0, 194, 28}, true);
+    ImageRight = MakeImage(this, {254, 0, 146, 28}, false);
+    ImageLeft->SetEdgeStrip(&PlayListControlLeftStrip);
+    ImageCenter->SetEdgeStrip(&PlayListControlCenterStrip);
+    ImageRight->SetEdgeStrip(&PlayListControlRightStrip);
+    FocusButtonInsert = MakeButton(this, {14, 3, 37, 20});
+    FocusButtonDelete = MakeButton(this, {52, 3, 37, 20});
+    FocusButtonSave = MakeButton(this, {91, 3, 37, 20});
+    FocusButtonUp = MakeButton(this, {145, 4, 19, 20});
+    FocusButtonDown = MakeButton(this, {165, 4, 19, 20});
+    FocusButtonRandom = MakeButton(this, {242, 5, 68, 20});
+    FocusButtonLoop = MakeButton(this, {318, 5, 68, 20});
+
+    const std::pair<TFocusButton*, void (TfrmPlayListControl::*)()> clicks[] = {
+        {FocusButtonInsert, &TfrmPlayListControl::FocusButtonInsertClick},
+        {FocusButtonDelete, &TfrmPlayListControl::FocusButtonDeleteClick},
+        {FocusButtonSave, &TfrmPlayListControl::FocusButtonSaveClick},
+        {FocusButtonUp, &TfrmPlayListControl::FocusButtonUpClick},
+        {FocusButtonDown, &TfrmPlayListControl::FocusButtonDownClick},
+        {FocusButtonRandom, &TfrmPlayListControl::FocusButtonRandomClick},
+        {FocusButtonLoop, &TfrmPlayListControl::FocusButtonLoopClick},
+    };
+    for (auto [button, handler] : clicks)
+        connect(button, &QAbstractButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+    SkinTargets.PlayListControl = {ImageLeft, ImageCenter, ImageRight, FocusButtonInsert, FocusButtonDelete,
+                                   FocusButtonSave, FocusButtonUp, FocusButtonDown, FocusButtonRandom,
+                                   FocusButtonLoop};
+}
+
+TfrmPlayListControl::~TfrmPlayListControl()
+{
+    if (SkinTargets.PlayListControl.ImageLeft == ImageLeft)
+        SkinTargets.PlayListControl = {};
+}
+
+void TfrmPlayListControl::resizeEvent(QResizeEvent*)
+{
+    const int w = width(), h = height();
+    ImageLeft->setGeometry(0, 0, ImageLeft->width(), h);
+    ImageRight->setGeometry(w - ImageRight->width(), 0, ImageRight->width(), h);
+    ImageCenter->setGeometry(ImageLeft->width(), 0, std::max(0, w - ImageLeft->width() - ImageRight->width()), h);
+    // The two switches keep their distance to the right edge of the design.
+    for (TFocusButton* b : {FocusButtonRandom, FocusButtonLoop}) {
+        b->move(b->property("designLeft").toInt() + w - 400, b->y());
+        b->raise();
+    }
+    for (TFocusButton* b : {FocusButtonInsert, FocusButtonDelete, FocusButtonSave, FocusButtonUp, FocusButtonDown})
+        b->raise();
+}
+
+void TfrmPlayListControl::FocusButtonInsertClick()
+{
+    const QStringList chosen = QFileDialog::getOpenFileNames(
+        window(), QString(), QString(), QString::fromUtf8(AddFilter), nullptr, QFileDialog::DontUseNativeDialog);
+    if (chosen.isEmpty())
+        return;
+    owner_->JvDragDropPlayListDrop(chosen);
+}
+
+void TfrmPlayListControl::FocusButtonDeleteClick()
+{
+    owner_->Window->RemoveSelected();
+}
+
+void TfrmPlayListControl::FocusButtonSaveClick()
+{
+    owner_->Window->SaveList();
+}
+
+void TfrmPlayListControl::FocusButtonUpClick()
+{
+    owner_->Window->List().MoveSelectionUp();
+}
+
+void TfrmPlayListControl::FocusButtonDownClick()
+{
+    owner_->Window->List().MoveSelectionDown();
+}
+
+void TfrmPlayListControl::FocusButtonRandomClick()
+{
+    PlayOrder().ToggleRandom();
+    LoadRandomSwitchImage();
+}
+
+void TfrmPlayListControl::FocusButtonLoopClick()
+{
+    PlayOrder().ToggleLoop();
+    LoadLoopSwitchImage();
+}
+
+// ---- the playlist form ----------------------------------------------------
+
+TfrmPlayList::TfrmPlayList()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), snapTimer_(new QTimer(this))
+{
+    setWindowTitle(QStringLiteral("재생목록"));
+    resize(400, 200);
+    if (ConfigIni)
+        setGeometry(ConfigIni->PLAYLIST_LEFT, ConfigIni->PLAYLIST_TOP, ConfigIni->PLAYLIST_WIDTH,
+                    ConfigIni->PLAYLIST_HEIGHT);
+    setMinimumSize(400, 200);
+    setAcceptDrops(true);
+
+    auto* layout = new DockLayout(this);
+    Title = new TfrmPlayListTitle(this);
+    Control = new TfrmPlayListControl(this);
+    Window = new TfrmPlayListWindow(this);
+    layout->AddWidget(Title, TAlign::Top);
+    layout->AddWidget(Control, TAlign::Bottom);
+    layout->AddWidget(Window, TAlign::Client);
+    for (QWidget* dock : {static_cast<QWidget*>(Title), static_cast<QWidget*>(Control), static_cast<QWidget*>(Window)})
+        dock->setAttribute(Qt::WA_NoSystemBackground, false);
+    // Keys reach the form before the list, as Ctrl+A and Delete belong to it.
+    Window->JvListBoxFileList->installEventFilter(this);
+
+    snapTimer_->setSingleShot(true);
+    snapTimer_->setInterval(150);
+    connect(snapTimer_, &QTimer::timeout, this, [this] { snapAfterSystemMove(); });
+}
+
+TfrmPlayList::~TfrmPlayList()
+{
+    if (theForm == this)
+        theForm = nullptr;
+}
+
+void TfrmPlayList::FormMouseDown(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    setCursor(CursorForKind(ResizeCursorKind));
+    if (ResizeCursorKind != 0)
+        return;
+    setCursor(Qt::SizeAllCursor);
+    QWindow* handle = windowHandle();
+    systemMove_ = handle && handle->startSystemMove();
+    if (systemMove_) {
+        snapTimer_->start();
+        return;
+    }
+    // No window manager move: follow the pointer ourselves.
+    manualDrag_ = true;
+    dragOffset_ = event->globalPosition().toPoint() - pos();
+}
+
+void TfrmPlayList::DragMove(QMouseEvent* event)
+{
+    if (!manualDrag_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    move(event->globalPosition().toPoint() - dragOffset_);
+    snapToWorkArea();
+}
+
+void TfrmPlayList::DragEnd()
+{
+    if (manualDrag_) {
+        manualDrag_ = false;
+        unsetCursor();
+    }
+}
+
+void TfrmPlayList::snapToWorkArea()
+{
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect g = geometry();
+    const QRect a = s->availableGeometry();
+    const TBounds b = SnapToWorkArea({g.x(), g.y(), g.width(), g.height()}, {a.x(), a.y(), a.width(), a.height()},
+                                     SnapDistance);
+    if (b.Left != g.x() || b.Top != g.y())
+        move(b.Left, b.Top);
+}
+
+void TfrmPlayList::snapAfterSystemMove()
+{
+    // The window manager's move loop owns the window while a button is held.
+    if (PointerButtonsHeld()) {
+        snapTimer_->start();
+        return;
+    }
+    systemMove_ = false;
+    unsetCursor();
+    snapToWorkArea();
+}
+
+void TfrmPlayList::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (systemMove_)
+        snapTimer_->start();
+}
+
+void TfrmPlayList::mousePressEvent(QMouseEvent* event)
+{
+    FormMouseDown(event);
+}
+
+bool TfrmPlayList::FormKeyDown(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier)) {
+        Window->SelectAll();
+        return true;
+    }
+    if (event->key() == Qt::Key_Delete) {
+        Control->FocusButtonDeleteClick();
+        return true;
+    }
+    return false;
+}
+
+void TfrmPlayList::keyPressEvent(QKeyEvent* event)
+{
+    if (!FormKeyDown(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool TfrmPlayList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmPlayList::JvDragDropPlayListDrop(const QStringList& paths)
+{
+    std::vector<std::string> list;
+    list.reserve(static_cast<size_t>(paths.size()));
+    for (const QString& p : paths)
+        list.push_back(p.toStdString());
+    Window->AddPaths(list);
+}
+
+void TfrmPlayList::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfrmPlayList::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    JvDragDropPlayListDrop(paths);
+}
+
+void TfrmPlayList::closeEvent(QCloseEvent* event)
+{
+    // The one form of the run: closing only hides it.
+    event->ignore();
+    hide();
+}
+
+void TfrmPlayList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    SetRoundedRegion(this);
+}
+
+void TfrmPlayList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    SetRoundedRegion(this);
+}
+
+TfrmPlayList* EnsurePlayListForm()
+{
+    if (!theForm)
+        theForm = new TfrmPlayList();
+    return theForm;
+}
+
+TfrmPlayList* PlayListForm()
+{
+    return theForm;
+}
+
+void StorePlayListBounds()
+{
+    if (!theForm || !ConfigIni)
+        return;
+    const QRect g = theForm->geometry();
+    ConfigIni->PLAYLIST_LEFT = g.x();
+    ConfigIni->PLAYLIST_TOP = g.y();
+    ConfigIni->PLAYLIST_WIDTH = g.width();
+    ConfigIni->PLAYLIST_HEIGHT = g.height();
+    ConfigIni->PLAYLIST_VISIBLE = theForm->isVisible();
+}

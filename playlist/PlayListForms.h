@@ -1,0 +1,192 @@
+#pragma once
+#include <QListWidget>
+#include <QPoint>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlayList.h"
+#include "PlayListView.h"
+
+class QTimer;
+class TSkinImage;
+class TFocusButton;
+class TfrmPlayList;
+
+// The list control: draws its own items (black, yellow text, 18 px per line,
+// long names wrapped), several items selectable.
+class TFileListBox : public QListWidget, public PlayListView {
+    Q_OBJECT
+public:
+    explicit TFileListBox(QWidget* parent = nullptr);
+    ~TFileListBox() override;
+
+    int ItemCount() const override;
+    std::string ItemText(int index) const override;
+    void AppendItem(const std::string& text) override;
+    void RemoveItems(const std::vector<int>& ascending) override;
+    void ClearItems() override;
+    void SwapItems(int a, int b) override;
+    bool IsSelected(int index) const override;
+    // -1 selects or deselects every item.
+    void SetSelected(int index, bool selected) override;
+    void SelectAllItems() override;
+    std::vector<int> SelectedIndexes() const override;
+    int FocusedItem() const override;
+    void BeginUpdate() override;
+    void EndUpdate() override;
+
+    // Pixel height of one wrapped line.
+    static constexpr int LineHeight = 18;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void flush() const;
+    mutable QStringList pending_; // appended while updates are held
+    int depth_ = 0;
+};
+
+// Docked parts of the playlist form: a press on them (or on a picture of
+// theirs) is the form's window drag.
+class TPlayListDock : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPlayListDock(TfrmPlayList* owner);
+
+protected:
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    TfrmPlayList* owner_;
+};
+
+class TfrmPlayListTitle : public TPlayListDock {
+    Q_OBJECT
+public:
+    explicit TfrmPlayListTitle(TfrmPlayList* owner);
+    ~TfrmPlayListTitle() override;
+    TSkinImage* ImageLeft;
+    TSkinImage* ImageCenter;
+    TSkinImage* ImageRight;
+    TFocusButton* FocusButtonClose;
+    void FocusButtonCloseClick();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+};
+
+class TfrmPlayListWindow : public TPlayListDock {
+    Q_OBJECT
+public:
+    explicit TfrmPlayListWindow(TfrmPlayList* owner);
+    ~TfrmPlayListWindow() override;
+    TSkinImage* ImageLeft;
+    TSkinImage* ImageRight;
+    TFileListBox* JvListBoxFileList;
+
+    // The model over PlayListPaths and this list control.
+    TPlayList& List() { return *list_; }
+
+    void ClearList() { list_->ClearList(); }
+    void RemoveSelected() { list_->RemoveSelected(); }
+    void SelectAll() { list_->SelectAll(); }
+    void SetAddress(const std::string& address) { list_->SetAddress(address); }
+    void AddPaths(const std::vector<std::string>& paths) { list_->AddPaths(paths); }
+    void AddFile(const std::string& path) { list_->AddFile(path); }
+    // Asks for a file name and writes the playlist file; an error is shown.
+    void SaveList();
+    void JvListBoxFileListDblClick();
+    void JvListBoxFileListMouseMove();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<TPlayList> list_;
+};
+
+class TfrmPlayListControl : public TPlayListDock {
+    Q_OBJECT
+public:
+    explicit TfrmPlayListControl(TfrmPlayList* owner);
+    ~TfrmPlayListControl() override;
+    TSkinImage* ImageLeft;
+    TSkinImage* ImageCenter;
+    TSkinImage* ImageRight;
+    TFocusButton* FocusButtonInsert;
+    TFocusButton* FocusButtonDelete;
+    TFocusButton* FocusButtonSave;
+    TFocusButton* FocusButtonUp;
+    TFocusButton* FocusButtonDown;
+    TFocusButton* FocusButtonRandom;
+    TFocusButton* FocusButtonLoop;
+
+    void FocusButtonInsertClick();
+    void FocusButtonDeleteClick();
+    void FocusButtonSaveClick();
+    void FocusButtonUpClick();
+    void FocusButtonDownClick();
+    void FocusButtonRandomClick();
+    void FocusButtonLoopClick();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+};
+
+// The playlist window: borderless, made of the three docked forms, moved by
+// dragging its pictures, resized from its edges, snapping to the work area.
+class TfrmPlayList : public QWidget {
+    Q_OBJECT
+public:
+    TfrmPlayList();
+    ~TfrmPlayList() override;
+
+    TfrmPlayListTitle* Title;
+    TfrmPlayListWindow* Window;
+    TfrmPlayListControl* Control;
+
+    // Window drag from a docked form or picture; the move and release of a
+    // drag the window manager does not take over.
+    void FormMouseDown(QMouseEvent* event);
+    void DragMove(QMouseEvent* event);
+    void DragEnd();
+    // Ctrl+A and Delete; true when the key was taken.
+    bool FormKeyDown(QKeyEvent* event);
+    void JvDragDropPlayListDrop(const QStringList& paths);
+
+    // Work-area snapping distance in pixels.
+    static constexpr int SnapDistance = 30;
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dropEvent(QDropEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void snapToWorkArea();
+    void snapAfterSystemMove();
+    QTimer* snapTimer_;
+    bool systemMove_ = false;
+    bool manualDrag_ = false;
+    QPoint dragOffset_;
+};
+
+// The one playlist form of the run: created on first use and only hidden
+// afterwards.
+TfrmPlayList* EnsurePlayListForm();
+// The form if it was created, else nullptr.
+TfrmPlayList* PlayListForm();
+// Writes the form's bounds and visibility into the settings object.
+void StorePlayListBounds();
