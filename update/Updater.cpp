@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "ProgramPaths.h"
 #include "SystemInfo.h"
+#include "TextUtil.h"
 
 #include <QProcess>
 #include <QString>
@@ -58,7 +59,9 @@ std::string UpdatePublicKey()
     if (!ConfigIni)
         return DefaultUpdatePublicKey;
     // Read from the file directly: the key is set by deployment, never written back.
-    return IniFile(ConfigIni->FileName()).readString("UPDATE", "PUBLICKEY", DefaultUpdatePublicKey);
+    const std::string key = IniFile(ConfigIni->FileName()).readString("UPDATE", "PUBLICKEY", "");
+    const std::string_view trimmed = trimBlanks(key);
+    return trimmed.empty() ? DefaultUpdatePublicKey : std::string(trimmed);
 }
 
 void EnsureUpdater()

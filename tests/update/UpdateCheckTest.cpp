@@ -254,18 +254,9 @@ TEST_F(UpdateTest, AnUnverifiedUpdaterIsRemovedAndNeverStarted)
             body.back() = ' ';
         publish("AutoUpdate", body);
         publish("AutoUpdate.sig", sig);
-        IniFile settings(ConfigIni->FileName());
-        settings.writeString("UPDATE", "PUBLICKEY", c.DefaultKeyOnly ? "" : key.publicHex());
-        if (c.DefaultKeyOnly) {
-            // Drop the key line itself, not just its value.
-            std::string text;
-            ASSERT_TRUE(readWholeFile(ConfigIni->FileName(), text));
-            const size_t at = text.find("PUBLICKEY=");
-            ASSERT_NE(at, std::string::npos);
-            text.erase(at, text.find('\n', at) - at + 1);
-            ASSERT_TRUE(writeFileAtomically(ConfigIni->FileName(), text));
-            ASSERT_EQ(UpdatePublicKey(), DefaultUpdatePublicKey);
-        }
+        // A blank setting leaves the built-in key in charge.
+        IniFile(ConfigIni->FileName()).writeString("UPDATE", "PUBLICKEY", c.DefaultKeyOnly ? " " : key.publicHex());
+        ASSERT_EQ(UpdatePublicKey(), c.DefaultKeyOnly ? DefaultUpdatePublicKey : key.publicHex());
         EnsureUpdater();
         ASSERT_TRUE(fileExists(UpdaterFileName()));
         if (c.DropSignature)
