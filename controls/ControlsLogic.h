@@ -5,8 +5,7 @@
 // Pixel and value mappings of the seek bar and the volume strip, and the
 // placement of the video-area animations. No display needed.
 
-// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-int RoundHalfEven(double value);
+// Every Round below takes the nearest integer, halves to the even neighbour.
 
 // Seek bar: L = time line left, W = its width, T = thumb width.
 int PixelToSeconds(int thumbLeft, int L, int W, int T, int length);

@@ -5,7 +5,6 @@
 
 #include "Engine.h"
 #include "FocusButton.h"
-#include "PlayList.h"
 #include "PlayOrder.h"
 #include "SkinImage.h"
 #include "Skins.h"
@@ -95,14 +94,13 @@ void TfrmPlayerControl::FocusButtonOpenClick()
         return;
     if (EnsurePlayListForm)
         EnsurePlayListForm();
-    TPlayList* list = PlayListModel ? PlayListModel() : nullptr;
-    if (!list)
+    if (!ClearList || !AddPaths)
         return;
     std::vector<std::string> paths;
     for (const QString& path : chosen)
         paths.push_back(path.toStdString());
-    list->ClearList();
-    list->AddPaths(paths);
+    ClearList();
+    AddPaths(paths);
     FocusButtonPlayClick();
 }
 

@@ -2,11 +2,11 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class TSkinImage;
 class TFocusButton;
-class TPlayList;
 
 // The control panel: transport buttons, open and playlist buttons and the
 // one-line status text.
@@ -30,8 +30,10 @@ public:
 
     // Set by the shell: creates the playlist form if needed and returns it.
     std::function<QWidget*()> EnsurePlayListForm;
-    // Set by the shell: the playlist model the open button fills.
-    std::function<TPlayList*()> PlayListModel;
+    // Set by the shell: the playlist model's ClearList and AddPaths, which
+    // the open button uses.
+    std::function<void()> ClearList;
+    std::function<void(const std::vector<std::string>&)> AddPaths;
 
     void FocusButtonPrevClick();
     void FocusButtonPlayClick();

@@ -43,7 +43,8 @@ TfrmPlayerTrackbar::TfrmPlayerTrackbar(QWidget* parent) : QWidget(parent)
     for (TSkinImage* line : {ImageTimeLine, ImageFileLine, ImageTimeThumb})
         line->setCursor(Qt::PointingHandCursor);
 
-    const QStringList fixed{"Fixedsys", "DejaVu Sans Mono", "Monospace"};
+    // A half-width coding face keeps "00:00:00" inside the 45 pixels before the "/".
+    const QStringList fixed{"Fixedsys", "NanumGothicCoding", "DejaVu Sans Mono"};
     LabelTime = MakeTimeLabel(this, "00:00:00", {17, 5}, fixed);
     LabelGap = MakeTimeLabel(this, "/", {62, 4}, {"Tahoma", "DejaVu Sans"});
     LabelLength = MakeTimeLabel(this, "00:00:00", {71, 5}, fixed);

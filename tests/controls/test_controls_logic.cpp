@@ -5,15 +5,6 @@
 #include "ProgramPaths.h"
 #include "SkinPaths.h"
 
-TEST(ControlsRounding, HalvesGoToTheEvenNeighbour)
-{
-    const struct { double in; int out; } cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
-}
-
 TEST(SeekMappings, PixelToSeconds)
 {
     // L, W, T as in the seek bar's example: 262-pixel line, 10-pixel thumb.
@@ -25,6 +16,7 @@ TEST(SeekMappings, PixelToSeconds)
         {120 + 1, 126, 0},        // 0.5 -> 0
         {120 + 3, 126, 2},        // 1.5 -> 2
         {120 + 5, 126, 2},        // 2.5 -> 2
+        {120 + 7, 126, 4},        // 3.5 -> 4
         {200, 0, 0},              // length unknown
     };
     for (const auto& c : cases)

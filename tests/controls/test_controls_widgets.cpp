@@ -361,6 +361,17 @@ TEST_F(VolumeTest, CreationFollowsTheStoredState)
     EXPECT_EQ(muted.ImageVolumeThumb->x(), 53);
 }
 
+// Counts the presses that reach the main window (its window drag).
+struct MainWindowStandIn : QWidget {
+    int presses = 0;
+    QPoint lastPress;
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        ++presses;
+        lastPress = e->position().toPoint();
+    }
+};
+
 // A main window with the title bar on top and the control panel at the bottom.
 class ChromeTest : public ControlsTest {
 protected:
@@ -375,7 +386,7 @@ protected:
         control->setGeometry(0, 450 - 39, 600, 39);
         main.show();
     }
-    QWidget main;
+    MainWindowStandIn main;
     TfrmPlayerTitle* title = nullptr;
     TfrmPlayerControl* control = nullptr;
 };
@@ -470,11 +481,23 @@ TEST_F(ChromeTest, EdgeStripsShowCursorsAndPassOtherPressesOn)
     EXPECT_EQ(title->ImageLeft->cursor().shape(), Qt::SizeFDiagCursor);
     EXPECT_TRUE(Press(title->ImageLeft, {3, 3})) << "an edge press stays for the resize";
 
-    // Three pixels from the top edge: the default cursor, and the press goes to the window.
+    // Three pixels from the top edge: the default cursor, and the press drags
+    // the window - handed on at the first move, so a double click still arrives.
     Move(title->ImageCenter, {40, 3}, Qt::NoButton);
     EXPECT_EQ(ResizeCursorKind, ckNone);
     EXPECT_EQ(title->ImageCenter->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_FALSE(Press(title->ImageCenter, {40, 3}));
+    Press(title->ImageCenter, {40, 3});
+    EXPECT_EQ(main.presses, 0);
+    Move(title->ImageCenter, {60, 5}, Qt::LeftButton);
+    EXPECT_EQ(main.presses, 1);
+    EXPECT_EQ(main.lastPress, title->ImageCenter->mapTo(&main, QPoint(40, 3)));
+    Move(title->ImageCenter, {80, 5}, Qt::LeftButton);
+    EXPECT_EQ(main.presses, 1) << "one drag per press";
+
+    // The control panel's middle strip hands a press on straight away.
+    Move(control->ImageCenter, {40, 10}, Qt::NoButton);
+    Press(control->ImageCenter, {40, 10});
+    EXPECT_EQ(main.presses, 2);
 
     const int w = control->ImageRight->width(), h = control->ImageRight->height();
     Move(control->ImageRight, {w - 8, h - 8}, Qt::NoButton);
