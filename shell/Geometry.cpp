@@ -1,0 +1,135 @@
+#include "Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+// To the nearest integer, halves to even (the default rounding mode).
+int RoundHalfEven(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+} // namespace
+
+std::optional<TBounds> EdgeResizeBounds(const TBounds& old, int edge, int x, int y,
+                                        int minWidth, int minHeight)
+{
+    struct EdgeMoves {
+        bool Left, Top, Right, Bottom;
+    };
+    static constexpr EdgeMoves moves[8] = {
+        {true, true, false, false},  // top-left
+        {false, true, false, false}, // top
+        {false, true, true, false},  // top-right
+        {true, false, false, false}, // left
+        {false, false, true, false}, // right
+        {true, false, false, true},  // bottom-left
+        {false, false, false, true}, // bottom
+        {false, false, true, true},  // bottom-right
+    };
+    if (edge < 0 || edge > 7)
+        return std::nullopt;
+    const EdgeMoves& m = moves[edge];
+    TBounds b = old;
+    if (m.Left) {
+        b.Left = x;
+        b.Width = old.Right() - x;
+    }
+    if (m.Top) {
+        b.Top = y;
+        b.Height = old.Bottom() - y;
+    }
+    if (m.Right)
+        b.Width = x - b.Left;
+    if (m.Bottom)
+        b.Height = y - b.Top;
+    if (b.Height < minHeight || b.Width < minWidth)
+        return std::nullopt;
+    return b;
+}
+
+TBounds SnapToWorkArea(const TBounds& window, const TBounds& workArea, int distance)
+{
+    TBounds b = window;
+    if (std::abs(b.Left - workArea.Left) <= distance)
+        b.Left = workArea.Left;
+    else if (std::abs(b.Right() - workArea.Right()) <= distance)
+        b.Left = workArea.Right() - b.Width;
+    if (std::abs(b.Top - workArea.Top) <= distance)
+        b.Top = workArea.Top;
+    else if (std::abs(b.Bottom() - workArea.Bottom()) <= distance)
+        b.Top = workArea.Bottom() - b.Height;
+    return b;
+}
+
+TBounds VideoFitBounds(const TVideoFitInput& in)
+{
+    int w = 0;
+    int h = 0;
+    switch (in.Mode) {
+    case 0:
+        w = RoundHalfEven(in.VideoWidth * 0.5);
+        h = RoundHalfEven(in.VideoHeight * 0.5);
+        break;
+    case 1:
+        w = in.VideoWidth;
+        h = in.VideoHeight;
+        break;
+    case 2:
+        w = in.VideoWidth * 2;
+        h = in.VideoHeight * 2;
+        break;
+    case 3:
+        w = in.WorkAreaWidth;
+        h = in.WorkAreaHeight;
+        break;
+    default:
+        break;
+    }
+    w += in.Window.Width - in.PanelWidth;
+    h += in.Window.Height - in.PanelHeight;
+    w = std::min(w, in.ScreenWidth);
+    h = std::min(h, in.ScreenHeight);
+    TBounds b{in.Window.Left, in.Window.Top, w, h};
+    if (b.Left + w > in.ScreenWidth)
+        b.Left = in.ScreenWidth - w;
+    if (b.Top + h > in.ScreenHeight)
+        b.Top = in.ScreenHeight - h;
+    return b;
+}
+
+TPoint CaptionOrigin(int panelWidth, int panelHeight, double aspect)
+{
+    if (!(aspect > 0))
+        return {5, 5};
+    double w = panelHeight * aspect;
+    double h = panelHeight;
+    if (w > panelWidth) {
+        w = panelWidth;
+        h = panelWidth / aspect;
+    }
+    const int pw = RoundHalfEven(w);
+    const int ph = RoundHalfEven(h);
+    return {(panelWidth - pw) / 2 + 5, (panelHeight - ph) / 2 + 5};
+}
+
+std::string RectangleCommand(int width, int height)
+{
+    return "change_rectangle 0:1:2:3 " + std::to_string(width) + ":" + std::to_string(height) + ":0:0";
+}
+
+bool InTitleRevealZone(int y)
+{
+    return y <= 26;
+}
+
+bool InControlsRevealZone(int y, int screenHeight)
+{
+    return y >= screenHeight - 62;
+}
+
+bool PointerIdleExpired(uint32_t now, uint32_t lastMoveTick)
+{
+    return static_cast<uint32_t>(now - lastMoveTick) >= 3000u;
+}

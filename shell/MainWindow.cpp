@@ -1,0 +1,425 @@
+#include "MainWindow.h"
+
+#include "CommandChannel.h"
+#include "ConfigIni.h"
+#include "DockLayout.h"
+#include "EdgeResize.h"
+#include "Engine.h"
+#include "Geometry.h"
+#include "PlayListLink.h"
+#include "PlayerControl.h"
+#include "PlayerControlBar.h"
+#include "PlayerTitle.h"
+#include "PlayerTrackbar.h"
+#include "PlayerVolume.h"
+#include "PlayerWindow.h"
+#include "ProgramPaths.h"
+#include "Records.h"
+#include "ScreenSaver.h"
+#include "ShellUi.h"
+#include "SkinImage.h"
+#include "SkinPaths.h"
+#include "Skins.h"
+#include "SubtitleStyle.h"
+#include "WindowRegion.h"
+#include "X11Window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+TfrmMain* MainWindow = nullptr;
+
+namespace {
+constexpr int SnapDistance = 20;
+
+ScreenMetrics PrimaryScreenMetrics()
+{
+    ScreenMetrics m;
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        m.ScreenWidth = s->geometry().width();
+        m.ScreenHeight = s->geometry().height();
+        m.WorkAreaWidth = s->availableGeometry().width();
+        m.WorkAreaHeight = s->availableGeometry().height();
+    }
+    return m;
+}
+
+void SettleEvents()
+{
+    QThread::msleep(50);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , arguments_(std::move(arguments))
+    , layout_(new DockLayout(this))
+    , snapTimer_(new QTimer(this))
+{
+    setObjectName("frmMain");
+    // The window title is what the task bar shows: the application's title.
+    setWindowTitle(QApplication::applicationDisplayName());
+    setMinimumSize(350, 350);
+    setAcceptDrops(true);
+    SetScreenSnap(this, true);
+    snapTimer_->setSingleShot(true);
+    snapTimer_->setInterval(150);
+    connect(snapTimer_, &QTimer::timeout, this, &TfrmMain::SnapAfterMove);
+    // Key preview: the window sees every key before the focused child.
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+    FormDestroy();
+}
+
+void TfrmMain::FormCreate()
+{
+    QueryOsVersion();
+    InitProgramPaths();
+    ConfigIni = std::make_unique<TConfigIni>(PrimaryScreenMetrics());
+    PlayerProgramFile = ProgramName + ".dll";
+    InitPlayerEngine();
+    setGeometry(ConfigIni->POSITION_LEFT, ConfigIni->POSITION_TOP, 600, 450);
+    PlayListPaths.clear();
+    MainWindow = this;
+    PlayerInfo.Speed = 1.0;
+    PlayerInfo.SubDelay = 0.0;
+    PlayerInfo.AudioDelay = 0.0;
+    ConfigToPlayerInfo();
+    WriteSubtitleStyle();
+    SetSkinFolders(ConfigIni->SKIN_NAME);
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfrmMain::FormShow()
+{
+    SetRoundedRegion(this);
+
+    PlayerTitle = new TfrmPlayerTitle(this);
+    PlayerTitle->resize(width(), 26);
+    AttachChildForm(PlayerTitle, this, TAlign::Top);
+    // Native, so that in full screen it can lie over the video panel's window.
+    PlayerTitle->setAttribute(Qt::WA_NativeWindow);
+    PlayerTitle->show();
+
+    PlayerControl = new TfrmPlayerControl(this);
+    PlayerControl->resize(width(), 39);
+    AttachChildForm(PlayerControl, this, TAlign::Bottom);
+    PlayerControl->show();
+
+    PlayerControlBar = new TfrmPlayerControlBar(this);
+    PlayerControlBar->resize(width(), 23);
+    AttachChildForm(PlayerControlBar, this, TAlign::Bottom);
+
+    PlayerVolume = new TfrmPlayerVolume(PlayerControlBar);
+    PlayerVolume->resize(100, 23);
+    AttachChildForm(PlayerVolume, PlayerControlBar, TAlign::Right);
+    PlayerVolume->show();
+
+    PlayerTrackbar = new TfrmPlayerTrackbar(PlayerControlBar);
+    PlayerTrackbar->resize(PlayerTrackbar->width(), 23);
+    AttachChildForm(PlayerTrackbar, PlayerControlBar, TAlign::Client);
+    PlayerTrackbar->show();
+
+    PlayerControlBar->show();
+
+    PlayerWindow = new TfrmPlayerWindow(this);
+    AttachChildForm(PlayerWindow, this, TAlign::Client);
+    PlayerWindow->show();
+    PlayerTitle->raise();
+
+    // The forms reach each other through the shell.
+    PlayerTitle->FullScreenSwitch = [this] { PlayerWindow->SubmenuSizeFullScreenClick(); };
+    PlayerTitle->PopupContextMenu = [this](QPoint at) { PlayerWindow->PopupMenu->popup(at); };
+    PlayerTitle->PlayerWindowLeftBorder = [this] { return PlayerWindow->ImageLeft->width(); };
+    PlayerControl->EnsurePlayListForm = [] { return ShellPlayListForm(); };
+    shellUi_ = std::make_unique<TShellUi>(*this);
+
+    QWidget* playList = ShellPlayListForm();
+    if (playList)
+        playList->setVisible(ConfigIni->PLAYLIST_VISIBLE);
+    FullScreen = false;
+    LoadSkin();
+    CheckForUpdateAtStart();
+
+    if (!arguments_.empty()) {
+        ShellClearList();
+        ShellAddFile(arguments_.front());
+        PlayerControl->FocusButtonPlayClick();
+    }
+
+    if (PlayerInfo.GENERALALWAYSTOP)
+        SetTopmost();
+    else
+        SetNotTopmost();
+    CreateConfigDialog();
+    if (PlayerInfo.PLAYFULLSCREEN)
+        PlayerWindow->SubmenuSizeFullScreenClick();
+    else
+        QTimer::singleShot(100, this, [this] { KeepSavedPosition(); });
+}
+
+void TfrmMain::KeepSavedPosition()
+{
+    // Some window managers place a new window themselves, ignoring the
+    // position it asked for; a move after mapping is always honoured.
+    if (!FullScreen && (x() != ConfigIni->POSITION_LEFT || y() != ConfigIni->POSITION_TOP))
+        move(ConfigIni->POSITION_LEFT, ConfigIni->POSITION_TOP);
+}
+
+void TfrmMain::CheckForUpdateAtStart()
+{
+    // EnsureUpdater, then CheckForUpdate: added with the update check.
+}
+
+void TfrmMain::CreateConfigDialog()
+{
+    // TfrmConfig, created hidden: added with the settings dialog.
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    if (QWidget* playList = ShellPlayListForm()) {
+        ConfigIni->PLAYLIST_LEFT = playList->x();
+        ConfigIni->PLAYLIST_TOP = playList->y();
+        ConfigIni->PLAYLIST_HEIGHT = playList->height();
+        ConfigIni->PLAYLIST_WIDTH = playList->width();
+        ConfigIni->PLAYLIST_VISIBLE = playList->isVisible();
+    }
+    return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The playlist is a window of its own; closing the main window ends the
+    // program all the same.
+    QCoreApplication::quit();
+}
+
+void TfrmMain::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    SetEngineUi(nullptr);
+    ClosePlayer();
+    SettleEvents();
+    RemovePlayerConfig();
+    const QRect g = geometry();
+    ConfigIni->POSITION_LEFT = g.x();
+    ConfigIni->POSITION_TOP = g.y();
+    ConfigIni->POSITION_HEIGHT = g.height();
+    ConfigIni->POSITION_WIDTH = g.width();
+    SaveConfig();
+    ConfigIni.reset();
+    PlayListPaths.clear();
+    if (FullScreen && SavedScreenSaverActive != 0)
+        SetScreenSaverTimeout(SavedScreenSaverActive);
+    // No worker thread may hand anything to windows that are going away.
+    ShutdownPlayerEngine();
+    if (MainWindow == this)
+        MainWindow = nullptr;
+}
+
+void TfrmMain::AttachChildForm(QWidget* form, QWidget* parent, TAlign align)
+{
+    // Presses on the form's pictures, labels and panels reach FormMouseDown
+    // by Qt's propagation to the parent widgets: those controls leave a press
+    // they do not use to their parent. Controls with handlers of their own
+    // (the buttons, the seek bar's and volume's pictures) accept it.
+    form->setParent(parent);
+    if (parent == this)
+        layout_->AddWidget(form, align);
+}
+
+void TfrmMain::SetTitleBarDocked(bool docked)
+{
+    layout_->SetAlign(PlayerTitle, docked ? TAlign::Top : TAlign::None);
+}
+
+void TfrmMain::ShowTitleBar(bool visible)
+{
+    if (!PlayerTitle)
+        return;
+    PlayerTitle->setVisible(visible);
+    if (visible)
+        PlayerTitle->raise();
+    else
+        PlayerTitle->lower();
+    PlayerTitle->resize(width(), PlayerTitle->height());
+}
+
+void TfrmMain::ShowControlPanels(bool visible)
+{
+    if (!PlayerControl)
+        return;
+    PlayerControl->setVisible(visible);
+    PlayerControlBar->setVisible(visible);
+}
+
+void TfrmMain::ShowSideImages(bool visible)
+{
+    if (PlayerWindow)
+        PlayerWindow->ShowSideImages(visible);
+}
+
+void TfrmMain::SetTopmost()
+{
+    SetWindowAbove(this, true);
+}
+
+void TfrmMain::SetNotTopmost()
+{
+    SetWindowAbove(this, false);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (FullScreen)
+        SetSquareRegion(this);
+    else
+        SetRoundedRegion(this);
+}
+
+void TfrmMain::mousePressEvent(QMouseEvent* event)
+{
+    FormMouseDown(event);
+}
+
+void TfrmMain::FormMouseDown(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || FullScreen)
+        return;
+    setCursor(CursorForKind(ResizeCursorKind));
+    if (ResizeCursorKind != 0)
+        return;
+    setCursor(Qt::SizeAllCursor);
+    if (QWindow* w = windowHandle()) {
+        moving_ = w->startSystemMove();
+        if (moving_)
+            snapTimer_->start();
+    }
+    if (!moving_)
+        unsetCursor();
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (moving_)
+        snapTimer_->start();
+}
+
+void TfrmMain::SnapAfterMove()
+{
+    // The window manager's move loop owns the window while a button is held.
+    if (PointerButtonsHeld()) {
+        snapTimer_->start();
+        return;
+    }
+    moving_ = false;
+    unsetCursor();
+    if (FullScreen || !ScreenSnap(this))
+        return;
+    const QRect g = geometry();
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect a = s->availableGeometry();
+    const TBounds b = SnapToWorkArea({g.x(), g.y(), g.width(), g.height()},
+                                     {a.x(), a.y(), a.width(), a.height()}, SnapDistance);
+    if (b.Left != g.x() || b.Top != g.y())
+        move(b.Left, b.Top);
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event)
+{
+    if (event == lastKey_ && event->timestamp() == lastKeyTime_)
+        return QWidget::keyPressEvent(event);
+    if (!FormKeyDown(event))
+        QWidget::keyPressEvent(event);
+}
+
+void TfrmMain::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event == lastKey_ && event->timestamp() == lastKeyTime_)
+        return QWidget::keyReleaseEvent(event);
+    if (!FormKeyUp(event))
+        QWidget::keyReleaseEvent(event);
+}
+
+void TfrmMain::wheelEvent(QWheelEvent* event)
+{
+    if (!FormMouseWheel(event))
+        QWidget::wheelEvent(event);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget == this || widget->window() != this)
+        return false;
+    // Key preview: the main window's map sees the key first; a key it uses
+    // goes no further.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event == lastKey_ && key->timestamp() == lastKeyTime_)
+        return false;
+    lastKey_ = event;
+    lastKeyTime_ = key->timestamp();
+    return type == QEvent::KeyPress ? FormKeyDown(key) : FormKeyUp(key);
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    JvDragDropMainDrop(paths);
+}
+
+void TfrmMain::JvDragDropMainDrop(const std::vector<std::string>& paths)
+{
+    ShellClearList();
+    ShellAddPaths(paths);
+    PlayerControl->FocusButtonPlayClick();
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTimer;
+class DockLayout;
+class TfrmPlayerTitle;
+class TfrmPlayerControl;
+class TfrmPlayerControlBar;
+class TfrmPlayerTrackbar;
+class TfrmPlayerVolume;
+class TfrmPlayerWindow;
+class TShellUi;
+enum class TAlign;
+
+// The frame of the player: a borderless window with rounded corners holding
+// the title bar, the control panel, the control bar (seek bar and volume) and
+// the player window.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    // `arguments`: the command line after the program name.
+    explicit TfrmMain(std::vector<std::string> arguments = {}, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    TfrmPlayerTitle* PlayerTitle = nullptr;
+    TfrmPlayerControl* PlayerControl = nullptr;
+    TfrmPlayerControlBar* PlayerControlBar = nullptr;
+    TfrmPlayerVolume* PlayerVolume = nullptr;
+    TfrmPlayerTrackbar* PlayerTrackbar = nullptr;
+    TfrmPlayerWindow* PlayerWindow = nullptr;
+
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormDestroy();
+    void FormMouseDown(QMouseEvent* event);
+    // Keyboard and wheel map (KeyMap.cpp); true when the key was used.
+    bool FormKeyDown(QKeyEvent* event);
+    bool FormKeyUp(QKeyEvent* event);
+    bool FormMouseWheel(QWheelEvent* event);
+
+    void AttachChildForm(QWidget* form, QWidget* parent, TAlign align);
+    void ShowTitleBar(bool visible);
+    void ShowControlPanels(bool visible);
+    void ShowSideImages(bool visible);
+    // The docked title bar's alignment: top, or none in full screen.
+    void SetTitleBarDocked(bool docked);
+
+    void SetTopmost();
+    void SetNotTopmost();
+
+    // Dropped files and folders: clear, add, play.
+    void JvDragDropMainDrop(const std::vector<std::string>& paths);
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dropEvent(QDropEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SnapAfterMove();
+    void KeepSavedPosition();
+    // The update check's place in the start-up (it arrives with the updater).
+    void CheckForUpdateAtStart();
+    // The settings dialog, created hidden at start-up (it arrives later).
+    void CreateConfigDialog();
+
+    std::vector<std::string> arguments_;
+    DockLayout* layout_;
+    QTimer* snapTimer_;
+    bool shown_ = false;
+    bool destroyed_ = false;
+    bool moving_ = false;
+    // The key event the map saw last, so a key that travels up the parents
+    // is looked at once.
+    const QEvent* lastKey_ = nullptr;
+    quint64 lastKeyTime_ = 0;
+    std::unique_ptr<TShellUi> shellUi_;
+};
+
+// The main window once FormCreate has run; null before.
+extern TfrmMain* MainWindow;
+

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// The shell's calls into the playlist window and model.
+QWidget* ShellPlayListForm();           // EnsurePlayListForm, then the form
+void ShellClearList();
+void ShellAddFile(const std::string& path);
+void ShellAddPaths(const std::vector<std::string>& paths);
+void ShellSetPlaylistSelected(int index, bool selected);

@@ -1,0 +1,447 @@
+#include "PlayerWindow.h"
+
+#include "AnimationWidget.h"
+#include "CommandChannel.h"
+#include "DockLayout.h"
+#include "EdgeResize.h"
+#include "Engine.h"
+#include "Geometry.h"
+#include "MainWindow.h"
+#include "PlayerControl.h"
+#include "PlayerTitle.h"
+#include "PlayerTrackbar.h"
+#include "Records.h"
+#include "SkinImage.h"
+#include "Skins.h"
+#include "WindowRegion.h"
+#include "X11Window.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+// The video panel's colour: red 1, green 0, blue 0 - almost black, and not
+// the black the player fills its borders with.
+const QColor PanelColour(1, 0, 0);
+constexpr int SideImageWidth = 6;
+constexpr int EdgeGrip = 3;
+
+QColor ColourFromTColor(TColor c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+void Settle()
+{
+    QCoreApplication::processEvents();
+    QThread::msleep(50);
+}
+
+QRect PrimaryScreenRect()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 1024, 768);
+}
+} // namespace
+
+TfrmPlayerWindow::TfrmPlayerWindow(QWidget* parent)
+    : QWidget(parent)
+    , layout_(new DockLayout(this))
+{
+    resize(355, 265);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+
+    ImageBackground = new TSkinImage(this);
+    ImageBackground->SetStretch(true);
+    ImageLeft = new TSkinImage(this);
+    ImageLeft->SetStretch(true);
+    ImageLeft->resize(SideImageWidth, height());
+    ImageRight = new TSkinImage(this);
+    ImageRight->SetStretch(true);
+    ImageRight->resize(SideImageWidth, height());
+    ImageLogo = new TSkinImage(this);
+
+    PanelWindow = new QWidget(this);
+    PanelWindow->setAttribute(Qt::WA_NativeWindow);
+    PanelWindow->setAutoFillBackground(true);
+    QPalette panelPal = PanelWindow->palette();
+    panelPal.setColor(QPalette::Window, PanelColour);
+    PanelWindow->setPalette(panelPal);
+    PanelWindow->setMouseTracking(true);
+    PanelWindow->installEventFilter(this);
+
+    ShockwaveFlashExAudio = new TAnimationWidget(PanelWindow);
+    ShockwaveFlashExAudio->SetAnimation("glimmet_radio");
+    ShockwaveFlashExAudio->hide();
+    ShockwaveFlashExLoading = new TAnimationWidget(PanelWindow);
+    ShockwaveFlashExLoading->SetAnimation("loading");
+    ShockwaveFlashExLoading->hide();
+
+    CaptionWindow = new QLabel(PanelWindow);
+    CaptionWindow->setAttribute(Qt::WA_NativeWindow);
+    CaptionWindow->setAutoFillBackground(true);
+    CaptionWindow->setTextFormat(Qt::PlainText);
+    CaptionWindow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    CaptionWindow->hide();
+
+    layout_->AddWidget(ImageLeft, TAlign::Left);
+    layout_->AddWidget(ImageRight, TAlign::Right);
+    layout_->AddWidget(ImageBackground, TAlign::Client);
+    // The logo is centred at its picture's size (PlaceLogo), not stretched.
+    layout_->AddWidget(ImageLogo, TAlign::None);
+    layout_->AddWidget(PanelWindow, TAlign::None);
+
+    // The border pictures resize the main window from their outer 3 pixels.
+    for (TSkinImage* side : {ImageLeft, ImageRight})
+        side->setMouseTracking(true);
+    ImageLeft->OnMouseMove = [this](QMouseEvent* e) { ImageLeftMouseMove(e); };
+    ImageRight->OnMouseMove = [this](QMouseEvent* e) { ImageRightMouseMove(e); };
+    ImageLogo->setMouseTracking(true);
+    ImageLogo->OnMouseMove = [this](QMouseEvent* e) { ImageLogoMouseMove(e); };
+
+    PopupMenu = new QMenu(this);
+    connect(PopupMenu, &QMenu::aboutToShow, this, &TfrmPlayerWindow::PopupMenuPopup);
+    for (QWidget* w : {static_cast<QWidget*>(PanelWindow), static_cast<QWidget*>(ImageLogo),
+                       static_cast<QWidget*>(ImageBackground)}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint& at) { PopupMenu->popup(w->mapToGlobal(at)); });
+    }
+    BuildPopupMenu();
+
+    TimerCommandCaption = new QTimer(this);
+    TimerCommandCaption->setInterval(3000);
+    connect(TimerCommandCaption, &QTimer::timeout, this, &TfrmPlayerWindow::TimerCommandCaptionTimer);
+    TimerLoadingCaption = new QTimer(this);
+    TimerLoadingCaption->setInterval(500);
+    connect(TimerLoadingCaption, &QTimer::timeout, this, &TfrmPlayerWindow::TimerLoadingCaptionTimer);
+    TimerUpdate = new QTimer(this);
+    TimerUpdate->setInterval(1000);
+    connect(TimerUpdate, &QTimer::timeout, this, &TfrmPlayerWindow::TimerUpdateTimer);
+    TimerUpdate->start();
+
+    SkinTargets.PlayerWindow = {ImageLeft, ImageRight, ImageBackground, ImageLogo};
+    HideVideoPanel();
+}
+
+TfrmPlayerWindow::~TfrmPlayerWindow()
+{
+    SkinTargets.PlayerWindow = {};
+}
+
+unsigned long TfrmPlayerWindow::VideoWindowId() const
+{
+    return static_cast<unsigned long>(PanelWindow->winId());
+}
+
+uint32_t TfrmPlayerWindow::TickCount()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return static_cast<uint32_t>(clock.elapsed());
+}
+
+void TfrmPlayerWindow::ShowVideoPanel()
+{
+    layout_->SetAlign(PanelWindow, TAlign::Client);
+    PanelWindow->show();
+    layout_->setGeometry(rect());
+}
+
+void TfrmPlayerWindow::HideVideoPanel()
+{
+    layout_->SetAlign(PanelWindow, TAlign::None);
+    PanelWindow->setGeometry(0, 0, 0, 0);
+    PanelWindow->hide();
+}
+
+void TfrmPlayerWindow::ShowVideoCursor(bool show)
+{
+    PanelWindow->setCursor(show ? Qt::ArrowCursor : Qt::BlankCursor);
+}
+
+void TfrmPlayerWindow::PlaceLoadingAnimation()
+{
+    ShockwaveFlashExLoading->PlaceLoading(PanelWindow->width(), PanelWindow->height());
+}
+
+void TfrmPlayerWindow::ShowSideImages(bool visible)
+{
+    ImageLeft->setVisible(visible);
+    ImageRight->setVisible(visible);
+    PlaceLogo();
+}
+
+void TfrmPlayerWindow::PanelWindowResize()
+{
+    const int w = PanelWindow->width();
+    const int h = PanelWindow->height();
+    if (PlayerState == psPaused) {
+        SendCommand(RectangleCommand(w, h));
+        SendCommand("pause");
+    }
+    if (ShockwaveFlashExAudio->isVisible())
+        ShockwaveFlashExAudio->PlaceAudio(w, h);
+    if (ShockwaveFlashExLoading->isVisible())
+        PlaceLoadingAnimation();
+}
+
+void TfrmPlayerWindow::SubmenuSizeFullScreenClick()
+{
+    TfrmMain* m = MainWindow;
+    if (!m)
+        return;
+    FullScreen = !FullScreen;
+    ShowVideoCursor(!FullScreen);
+    DesktopFitted = FullScreen;
+    if (m->PlayerTitle)
+        m->PlayerTitle->ShowMaximizeButtons();
+    const bool keepOrder = PlayerInfo.GENERALALWAYSTOP || PlayerInfo.GENERALPLAYINGTOP;
+    if (FullScreen) {
+        SetScreenSnap(m, false);
+        PlayerInfo.WindowLeft = m->x();
+        PlayerInfo.WindowTop = m->y();
+        PlayerInfo.WindowHeight = m->height();
+        PlayerInfo.WindowWidth = m->width();
+        m->ShowTitleBar(false);
+        m->ShowControlPanels(false);
+        m->ShowSideImages(false);
+        m->setGeometry(PrimaryScreenRect());
+        layout_->setGeometry(rect());
+        layout_->SetAlign(PanelWindow, TAlign::None);
+        m->SetTitleBarDocked(false);
+        Settle();
+        ShowCommandCaption("[ 전체화면 모드를 종료하려면 Esc 키를 누르십시오. ]");
+        SetSquareRegion(m);
+        if (!keepOrder)
+            m->SetTopmost();
+    } else {
+        SetScreenSnap(m, true);
+        m->ShowTitleBar(true);
+        m->ShowControlPanels(true);
+        m->ShowSideImages(true);
+        m->setGeometry(PlayerInfo.WindowLeft, PlayerInfo.WindowTop, PlayerInfo.WindowWidth,
+                       PlayerInfo.WindowHeight);
+        layout_->SetAlign(PanelWindow, TAlign::Client);
+        m->SetTitleBarDocked(true);
+        Settle();
+        ShowCommandCaption("[ 복원 ]");
+        SetRoundedRegion(m);
+        if (!keepOrder)
+            m->SetNotTopmost();
+    }
+    SendCommand(RectangleCommand(PanelWindow->width(), PanelWindow->height()));
+    KeepPause();
+    if (m->PlayerTrackbar)
+        m->PlayerTrackbar->ShowPosition(PosInfo.Position);
+}
+
+void TfrmPlayerWindow::ResizeToVideo(int mode)
+{
+    TfrmMain* m = MainWindow;
+    if (!m)
+        return;
+    if (mode == 4) {
+        if (!FullScreen)
+            SubmenuSizeFullScreenClick();
+        return;
+    }
+    QScreen* s = QGuiApplication::primaryScreen();
+    const QRect screen = PrimaryScreenRect();
+    const QRect work = s ? s->availableGeometry() : screen;
+    const QRect g = m->geometry();
+    TVideoFitInput in;
+    in.Mode = mode;
+    in.VideoWidth = VideoInfo.Width;
+    in.VideoHeight = VideoInfo.Height;
+    in.Window = {g.x(), g.y(), g.width(), g.height()};
+    in.PanelWidth = PanelWindow->isVisible() ? PanelWindow->width() : 0;
+    in.PanelHeight = PanelWindow->isVisible() ? PanelWindow->height() : 0;
+    in.ScreenWidth = screen.width();
+    in.ScreenHeight = screen.height();
+    in.WorkAreaWidth = work.width();
+    in.WorkAreaHeight = work.height();
+    const TBounds b = VideoFitBounds(in);
+    // The window's minimum size still applies.
+    m->setGeometry(b.Left, b.Top, b.Width, b.Height);
+}
+
+void TfrmPlayerWindow::PanelWindowMouseMove(int x, int y)
+{
+    ResizeCursorKind = 0;
+    if (!FullScreen)
+        return;
+    ShowVideoCursor(true);
+    LastMouseX = x;
+    LastMouseY = y;
+    LastMouseTick = TickCount();
+    if (TfrmMain* m = MainWindow) {
+        m->ShowTitleBar(InTitleRevealZone(y));
+        m->ShowControlPanels(InControlsRevealZone(y, PrimaryScreenRect().height()));
+    }
+}
+
+void TfrmPlayerWindow::PanelWindowDblClick()
+{
+    SubmenuSizeFullScreenClick();
+}
+
+void TfrmPlayerWindow::TimerUpdateTimer()
+{
+    // Only the display has an idle timer on X11; an audio-only file asks for
+    // nothing the X server could grant.
+    if (PlayerState == psPlaying && HasVideo)
+        ResetScreenSaverIdle();
+    if (FullScreen) {
+        const QPoint p = QCursor::pos();
+        if (p == QPoint(LastMouseX, LastMouseY) && PointerIdleExpired(TickCount(), LastMouseTick))
+            ShowVideoCursor(false);
+    }
+}
+
+void TfrmPlayerWindow::ShowCommandCaption(const std::string& text)
+{
+    TimerCommandCaption->stop();
+    ClearCommandCaption();
+    if (!PlayerInfo.GENERALMSGSHOW)
+        return;
+    QFont font(QString::fromStdString(PlayerInfo.SUBMSGFONTNAME));
+    font.setPointSize(std::max(1, PlayerInfo.SUBMSGFONTSIZE));
+    CaptionWindow->setFont(font);
+    QPalette pal = CaptionWindow->palette();
+    pal.setColor(QPalette::Window, PanelColour);
+    pal.setColor(QPalette::WindowText, ColourFromTColor(PlayerInfo.SUBMSGCOLOR));
+    CaptionWindow->setPalette(pal);
+    CaptionWindow->setText(QString::fromStdString(text));
+    CaptionWindow->adjustSize();
+    const TPoint origin = CaptionOrigin(PanelWindow->width(), PanelWindow->height(), VideoInfo.Aspect);
+    CaptionWindow->move(origin.X, origin.Y);
+    CaptionWindow->show();
+    CaptionWindow->raise();
+    if (MainWindow && MainWindow->PlayerControl)
+        MainWindow->PlayerControl->ShowStatus(text);
+    TimerCommandCaption->start();
+}
+
+void TfrmPlayerWindow::ClearCommandCaption()
+{
+    CaptionWindow->hide();
+    PanelWindow->update();
+    if (MainWindow && MainWindow->PlayerControl)
+        MainWindow->PlayerControl->HideStatus();
+    TimerCommandCaption->stop();
+}
+
+void TfrmPlayerWindow::TimerCommandCaptionTimer()
+{
+    ClearCommandCaption();
+}
+
+void TfrmPlayerWindow::StartLoadingCaption()
+{
+    LoadingCaptionOn = true;
+    TimerLoadingCaption->start();
+}
+
+void TfrmPlayerWindow::StopLoadingCaption()
+{
+    TimerLoadingCaption->stop();
+    if (MainWindow && MainWindow->PlayerControl)
+        MainWindow->PlayerControl->HideStatus();
+}
+
+void TfrmPlayerWindow::TimerLoadingCaptionTimer()
+{
+    if (MainWindow && MainWindow->PlayerControl) {
+        if (LoadingCaptionOn)
+            MainWindow->PlayerControl->ShowStatus("[ 로딩중... ]");
+        else
+            MainWindow->PlayerControl->HideStatus();
+    }
+    LoadingCaptionOn = !LoadingCaptionOn;
+}
+
+void TfrmPlayerWindow::ImageLeftMouseMove(QMouseEvent* event)
+{
+    const bool held = event->buttons() & Qt::LeftButton;
+    if (!held)
+        ResizeCursorKind = event->position().x() < EdgeGrip ? ckSizeWE : ckNone;
+    ImageLeft->setCursor(CursorForKind(ResizeCursorKind));
+    if (held && ResizeCursorKind == ckSizeWE)
+        ResizeFromEdge(window(), ecLeft);
+}
+
+void TfrmPlayerWindow::ImageRightMouseMove(QMouseEvent* event)
+{
+    const bool held = event->buttons() & Qt::LeftButton;
+    if (!held)
+        ResizeCursorKind = ImageRight->width() - event->position().x() < EdgeGrip ? ckSizeWE : ckNone;
+    ImageRight->setCursor(CursorForKind(ResizeCursorKind));
+    if (held && ResizeCursorKind == ckSizeWE)
+        ResizeFromEdge(window(), ecRight);
+}
+
+void TfrmPlayerWindow::ImageLogoMouseMove(QMouseEvent*)
+{
+    ResizeCursorKind = ckNone;
+    ImageLogo->setCursor(Qt::ArrowCursor);
+}
+
+bool TfrmPlayerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PanelWindow) {
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+            PanelWindowMouseMove(p.x(), p.y());
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                PanelWindowDblClick();
+                return true;
+            }
+            break;
+        case QEvent::Resize:
+            PanelWindowResize();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmPlayerWindow::PlaceLogo()
+{
+    QRect area = rect();
+    if (ImageLeft->isVisible())
+        area.setLeft(area.left() + ImageLeft->width());
+    if (ImageRight->isVisible())
+        area.setRight(area.right() - ImageRight->width());
+    QSize size = ImageLogo->Picture().size();
+    if (size.isEmpty())
+        size = area.size();
+    size = size.boundedTo(area.size());
+    ImageLogo->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+}
+
+void TfrmPlayerWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceLogo();
+}

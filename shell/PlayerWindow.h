@@ -1,0 +1,90 @@
+#pragma once
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+class QLabel;
+class QMenu;
+class QTimer;
+class TSkinImage;
+class TAnimationWidget;
+class DockLayout;
+
+// The video area docked in the main window: background and logo pictures, the
+// side borders, and the video panel the player draws into. Owns the context
+// menu and the on-screen message.
+class TfrmPlayerWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmPlayerWindow(QWidget* parent = nullptr);
+    ~TfrmPlayerWindow() override;
+
+    TSkinImage* ImageBackground;
+    TSkinImage* ImageLeft;
+    TSkinImage* ImageRight;
+    TSkinImage* ImageLogo;
+    // A native child window; its X11 id goes to the player after "-wid".
+    QWidget* PanelWindow;
+    TAnimationWidget* ShockwaveFlashExAudio;
+    TAnimationWidget* ShockwaveFlashExLoading;
+    QMenu* PopupMenu;
+    QTimer* TimerCommandCaption;
+    QTimer* TimerLoadingCaption;
+    QTimer* TimerUpdate;
+    // The drawn message: a small opaque native window stacked over the video,
+    // because the player paints over anything drawn into the panel itself.
+    QLabel* CaptionWindow;
+
+    bool LoadingCaptionOn = false;
+    int LastMouseX = 0;
+    int LastMouseY = 0;
+    uint32_t LastMouseTick = 0;
+
+    unsigned long VideoWindowId() const;
+
+    void ShowVideoPanel();
+    void HideVideoPanel();
+    void ShowVideoCursor(bool show);
+    void PlaceLoadingAnimation();
+    void ShowSideImages(bool visible);
+    // Centres the logo at its picture's size in the video area.
+    void PlaceLogo();
+
+    void SubmenuSizeFullScreenClick();
+    void ResizeToVideo(int mode);
+
+    void ShowCommandCaption(const std::string& text);
+    void ClearCommandCaption();
+    void StartLoadingCaption();
+    void StopLoadingCaption();
+
+    // The context menu's items and their handlers (Commands.cpp); the
+    // refresh before the menu opens.
+    void BuildPopupMenu();
+    void PopupMenuPopup();
+    void SubmenuSizeHalfClick();
+    void SubmenuSizeOriginalClick();
+    void SubmenuSizeDoubleClick();
+
+    // Event handlers of the video panel and the pictures.
+    void PanelWindowResize();
+    void PanelWindowMouseMove(int x, int y);
+    void PanelWindowDblClick();
+    void TimerUpdateTimer();
+    void TimerCommandCaptionTimer();
+    void TimerLoadingCaptionTimer();
+    void ImageLeftMouseMove(QMouseEvent* event);
+    void ImageRightMouseMove(QMouseEvent* event);
+    void ImageLogoMouseMove(QMouseEvent* event);
+
+    // Milliseconds since an arbitrary start, wrapping like a 32-bit counter.
+    static uint32_t TickCount();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SizePreset(int mode, const char* percent);
+    DockLayout* layout_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+class QWidget;
+
+// Window-manager and screen-saver requests on the X server. They do nothing
+// when the program does not run on X11 (the offscreen platform of tests).
+bool X11Available();
+
+// Adds or removes the window manager's "above" state on the existing
+// top-level window; the window is never re-created, so native children (the
+// video panel the player draws into) keep their window ids.
+void SetWindowAbove(QWidget* window, bool above);
+
+// Whether the window manager lists the "above" state on the window.
+bool WindowIsAbove(QWidget* window);
+
+// Resets the X server's idle timer: the screen saver and blanking start
+// counting again, as when the user touches a key.
+void ResetScreenSaverIdle();
+
+// Whether a mouse button is held down anywhere on the screen.
+bool PointerButtonsHeld();

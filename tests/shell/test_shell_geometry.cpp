@@ -1,0 +1,112 @@
+#include "Geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The default window: 600 x 450 with a frame of 12 x 88 around the panel.
+TVideoFitInput DefaultWindow(int mode, int videoW, int videoH)
+{
+    TVideoFitInput in;
+    in.Mode = mode;
+    in.VideoWidth = videoW;
+    in.VideoHeight = videoH;
+    in.Window = {100, 80, 600, 450};
+    in.PanelWidth = 600 - 12;
+    in.PanelHeight = 450 - 88;
+    in.ScreenWidth = 1920;
+    in.ScreenHeight = 1080;
+    in.WorkAreaWidth = 1920;
+    in.WorkAreaHeight = 1040;
+    return in;
+}
+
+TEST(ShellGeometry, VideoFitModes)
+{
+    struct Case {
+        const char* Name;
+        TVideoFitInput In;
+        TBounds Expected;
+    };
+    TVideoFitInput paused = DefaultWindow(1, 0, 0);
+    paused.PanelWidth = 0;   // nothing plays: the panel is hidden
+    paused.PanelHeight = 0;
+    TVideoFitInput nearRight = DefaultWindow(1, 640, 480);
+    nearRight.Window.Left = 1500;
+    nearRight.Window.Top = 900;
+    TVideoFitInput odd = DefaultWindow(0, 641, 361);
+    const Case cases[] = {
+        {"x 1.0 of 640x480", DefaultWindow(1, 640, 480), {100, 80, 652, 568}},
+        {"x 0.5 of 640x480", DefaultWindow(0, 640, 480), {100, 80, 332, 328}},
+        {"x 0.5 rounds halves to even", odd, {100, 80, 320 + 12, 180 + 88}},
+        {"x 2.0 of 640x480", DefaultWindow(2, 640, 480), {100, 80, 1292, 1048}},
+        {"x 2.0 of 1920x1080 fills the screen at 0,0", DefaultWindow(2, 1920, 1080), {0, 0, 1920, 1080}},
+        {"work area plus frame, limited to the screen", DefaultWindow(3, 0, 0), {0, 0, 1920, 1080}},
+        {"moved back onto the screen", nearRight, {1920 - 652, 1080 - 568, 652, 568}},
+        {"hidden panel keeps the window size", paused, {100, 80, 600, 450}},
+        {"unknown mode asks for the frame only", DefaultWindow(9, 640, 480), {100, 80, 12, 88}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VideoFitBounds(c.In), c.Expected) << c.Name;
+}
+
+TEST(ShellGeometry, CaptionOrigin)
+{
+    struct Case {
+        int W, H;
+        double Aspect;
+        TPoint Expected;
+    };
+    const Case cases[] = {
+        {640, 480, 16.0 / 9.0, {5, 65}},    // letterbox: bars above and below
+        {640, 480, 1.7778, {5, 65}},
+        {640, 480, 4.0 / 3.0, {5, 5}},      // fills the panel
+        {640, 360, 4.0 / 3.0, {85, 5}},     // pillarbox: bars left and right
+        {640, 480, 0.0, {5, 5}},            // no video yet
+        {640, 480, -1.0, {5, 5}},
+        {0, 0, 1.5, {5, 5}},                // hidden panel
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CaptionOrigin(c.W, c.H, c.Aspect), c.Expected) << c.W << "x" << c.H << " " << c.Aspect;
+}
+
+TEST(ShellGeometry, SnapToWorkArea)
+{
+    const TBounds work{0, 0, 1920, 1040};
+    struct Case {
+        TBounds In;
+        TBounds Expected;
+    };
+    const Case cases[] = {
+        {{15, 300, 600, 450}, {0, 300, 600, 450}},        // near the left edge
+        {{20, 20, 600, 450}, {0, 0, 600, 450}},           // exactly 20 away: snaps
+        {{21, 21, 600, 450}, {21, 21, 600, 450}},         // 21 away: stays
+        {{-12, 300, 600, 450}, {0, 300, 600, 450}},       // slightly off screen
+        {{1310, 580, 600, 450}, {1320, 590, 600, 450}},   // right and bottom edges
+        {{500, 300, 600, 450}, {500, 300, 600, 450}},     // far from every edge
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SnapToWorkArea(c.In, work, 20), c.Expected) << c.In.Left << "," << c.In.Top;
+}
+
+TEST(ShellGeometry, RectangleCommandAndRevealZones)
+{
+    EXPECT_EQ(RectangleCommand(588, 362), "change_rectangle 0:1:2:3 588:362:0:0");
+    EXPECT_TRUE(InTitleRevealZone(0));
+    EXPECT_TRUE(InTitleRevealZone(26));
+    EXPECT_FALSE(InTitleRevealZone(27));
+    EXPECT_TRUE(InControlsRevealZone(1079, 1080));
+    EXPECT_TRUE(InControlsRevealZone(1018, 1080));
+    EXPECT_FALSE(InControlsRevealZone(1017, 1080));
+}
+
+TEST(ShellGeometry, PointerIdle)
+{
+    EXPECT_FALSE(PointerIdleExpired(1000 + 2999, 1000));
+    EXPECT_TRUE(PointerIdleExpired(1000 + 3000, 1000));
+    // Across the wrap of the 32-bit tick count the pointer is not hidden early.
+    EXPECT_FALSE(PointerIdleExpired(500, 0xFFFFFF00u));
+    EXPECT_TRUE(PointerIdleExpired(3000, 0xFFFFFF00u));
+}
+
+} // namespace
