@@ -39,7 +39,7 @@ TEST(ShellGeometry, VideoFitModes)
         {"x 1.0 of 640x480", DefaultWindow(1, 640, 480), {100, 80, 652, 568}},
         {"x 0.5 of 640x480", DefaultWindow(0, 640, 480), {100, 80, 332, 328}},
         {"x 0.5 rounds halves to even", odd, {100, 80, 320 + 12, 180 + 88}},
-        {"x 2.0 of 640x480", DefaultWindow(2, 640, 480), {100, 80, 1292, 1048}},
+        {"x 2.0 of 640x480 moves up to stay on screen", DefaultWindow(2, 640, 480), {100, 1080 - 1048, 1292, 1048}},
         {"x 2.0 of 1920x1080 fills the screen at 0,0", DefaultWindow(2, 1920, 1080), {0, 0, 1920, 1080}},
         {"work area plus frame, limited to the screen", DefaultWindow(3, 0, 0), {0, 0, 1920, 1080}},
         {"moved back onto the screen", nearRight, {1920 - 652, 1080 - 568, 652, 568}},

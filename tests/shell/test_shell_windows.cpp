@@ -1,0 +1,354 @@
+// The main window and the player window as real widgets on an X server with
+// a window manager (the test runner's Xvfb and openbox).
+#include "ConfigIni.h"
+#include "Engine.h"
+#include "MainWindow.h"
+#include "PlayerControl.h"
+#include "PlayerTitle.h"
+#include "SkinImage.h"
+#include "PlayerWindow.h"
+#include "Records.h"
+#include "X11Window.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QTemporaryDir* Home = nullptr;
+
+QString DataFolder()
+{
+    return Home->path() + "/data/" + QCoreApplication::applicationName() + "/";
+}
+
+QString RecordFile()
+{
+    return Home->path() + "/commands.txt";
+}
+
+// The player program is a script that writes down every command it gets.
+void InstallRecordingPlayer()
+{
+    QDir().mkpath(DataFolder());
+    const QString program = DataFolder() + QCoreApplication::applicationName() + ".dll";
+    QFile::remove(program);
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("#!/bin/sh\nexec cat >> '" + RecordFile() + "'\n").toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList RecordedCommands()
+{
+    QFile f(RecordFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+void Wait(int ms)
+{
+    QTest::qWait(ms);
+}
+
+class ShellWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!X11Available())
+            GTEST_SKIP() << "needs an X display";
+        ResetAllRecords();
+        main_ = std::make_unique<TfrmMain>();
+        main_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+        Wait(300);
+    }
+    void TearDown() override
+    {
+        if (main_) {
+            main_->close();
+            main_.reset();
+        }
+        FullScreen = false;
+    }
+    // A video of the given size is playing in the panel.
+    void ShowVideo(int w, int h, double aspect = 0)
+    {
+        VideoInfo.Width = w;
+        VideoInfo.Height = h;
+        VideoInfo.Aspect = aspect;
+        main_->PlayerWindow->ShowVideoPanel();
+        Wait(50);
+    }
+    QWidget* Panel() { return main_->PlayerWindow->PanelWindow; }
+    std::unique_ptr<TfrmMain> main_;
+};
+
+TEST_F(ShellWindows, StartsAt600x450WithTheFrameAroundThePanel)
+{
+    EXPECT_EQ(main_->size(), QSize(600, 450));
+    EXPECT_EQ(main_->pos(), QPoint(ConfigIni->POSITION_LEFT, ConfigIni->POSITION_TOP));
+    EXPECT_TRUE(main_->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(main_->mask().isEmpty());
+    EXPECT_FALSE(main_->mask().contains(QPoint(0, 0)));   // rounded corner
+    EXPECT_TRUE(main_->mask().contains(QPoint(300, 225)));
+    EXPECT_FALSE(Panel()->isVisible());
+    ShowVideo(640, 480);
+    EXPECT_EQ(main_->width() - Panel()->width(), 12);
+    EXPECT_EQ(main_->height() - Panel()->height(), 88);
+}
+
+TEST_F(ShellWindows, SizePresets)
+{
+    ShowVideo(640, 480);
+    main_->PlayerWindow->ResizeToVideo(1);
+    Wait(200);
+    EXPECT_EQ(main_->size(), QSize(652, 568));
+    EXPECT_EQ(Panel()->size(), QSize(640, 480));
+
+    // Audio only: the frame alone is enlarged to the minimum size.
+    ShowVideo(0, 0);
+    main_->PlayerWindow->ResizeToVideo(1);
+    Wait(200);
+    EXPECT_EQ(main_->size(), QSize(350, 350));
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ShowVideo(screen.width(), screen.height());
+    main_->PlayerWindow->ResizeToVideo(2);
+    Wait(300);
+    EXPECT_EQ(main_->geometry(), screen);
+}
+
+TEST_F(ShellWindows, FullScreenTwiceRestoresBoundsAndKeepsThePanelWindow)
+{
+    ShowVideo(640, 480);
+    main_->setGeometry(130, 90, 700, 500);
+    Wait(300);
+    const QRect before = main_->geometry();
+    const WId panelId = Panel()->winId();
+
+    main_->SetTopmost();
+    Wait(200);
+    EXPECT_TRUE(WindowIsAbove(main_.get()));
+    main_->SetNotTopmost();
+    Wait(200);
+    EXPECT_FALSE(WindowIsAbove(main_.get()));
+
+    DesktopFitted = false;
+    main_->PlayerWindow->SubmenuSizeFullScreenClick();
+    Wait(300);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(FullScreen);
+    EXPECT_TRUE(DesktopFitted);
+    EXPECT_EQ(main_->geometry(), screen);
+    EXPECT_EQ(Panel()->geometry(), QRect(QPoint(0, 0), screen.size()));
+    EXPECT_TRUE(WindowIsAbove(main_.get()));
+    EXPECT_FALSE(main_->PlayerTitle->isVisible());
+    EXPECT_FALSE(main_->PlayerControl->isVisible());
+
+    // The reveal zones: the title bar near the top, the controls near the bottom.
+    main_->PlayerWindow->PanelWindowMouseMove(100, 20);
+    EXPECT_TRUE(main_->PlayerTitle->isVisible());
+    EXPECT_FALSE(main_->PlayerControl->isVisible());
+    main_->PlayerWindow->PanelWindowMouseMove(100, screen.height() - 30);
+    EXPECT_FALSE(main_->PlayerTitle->isVisible());
+    EXPECT_TRUE(main_->PlayerControl->isVisible());
+    main_->PlayerWindow->PanelWindowMouseMove(100, 400);
+    EXPECT_FALSE(main_->PlayerControl->isVisible());
+
+    main_->PlayerWindow->SubmenuSizeFullScreenClick();
+    Wait(300);
+    EXPECT_FALSE(FullScreen);
+    EXPECT_FALSE(DesktopFitted);
+    EXPECT_EQ(main_->geometry(), before);
+    EXPECT_FALSE(WindowIsAbove(main_.get()));
+    EXPECT_TRUE(main_->PlayerTitle->isVisible());
+    EXPECT_EQ(main_->width() - Panel()->width(), 12);
+    EXPECT_EQ(Panel()->winId(), panelId);
+}
+
+TEST_F(ShellWindows, AlwaysOnTopIsLeftAloneByFullScreen)
+{
+    PlayerInfo.GENERALALWAYSTOP = true;
+    main_->SetTopmost();
+    main_->PlayerWindow->SubmenuSizeFullScreenClick();
+    main_->PlayerWindow->SubmenuSizeFullScreenClick();
+    Wait(300);
+    EXPECT_TRUE(WindowIsAbove(main_.get()));
+    PlayerInfo.GENERALALWAYSTOP = false;
+}
+
+TEST_F(ShellWindows, EdgeResizeStopsAtTheMinimumSize)
+{
+    main_->setGeometry(200, 200, 600, 450);
+    Wait(300);
+    QWidget* left = main_->PlayerWindow->ImageLeft;
+    const QPoint grip = left->mapToGlobal(QPoint(1, 100));
+    QTest::mouseMove(left, QPoint(1, 100));
+    QCursor::setPos(grip);
+    Wait(100);
+    // Dragging the left border to x = 400 would leave 400 pixels: allowed.
+    QCursor::setPos(400, grip.y());
+    QMouseEvent drag(QEvent::MouseMove, QPointF(1, 100), QPointF(400, grip.y()), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    main_->PlayerWindow->ImageLeftMouseMove(&drag);
+    Wait(100);
+    EXPECT_EQ(main_->geometry(), QRect(400, 200, 400, 450));
+    // Further right would leave less than 350: refused, the bounds stay.
+    QCursor::setPos(500, grip.y());
+    main_->PlayerWindow->ImageLeftMouseMove(&drag);
+    Wait(100);
+    EXPECT_EQ(main_->geometry(), QRect(400, 200, 400, 450));
+}
+
+TEST_F(ShellWindows, MessageOverTheVideoAndInTheStatusText)
+{
+    ShowVideo(640, 480, 16.0 / 9.0);
+    main_->PlayerWindow->ResizeToVideo(1);
+    Wait(200);
+    ASSERT_EQ(Panel()->size(), QSize(640, 480));
+    QLabel* caption = main_->PlayerWindow->CaptionWindow;
+    QLabel* status = main_->PlayerControl->LabelStatus;
+
+    main_->PlayerWindow->ShowCommandCaption("[ 재생 ]");
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->pos(), QPoint(5, 65));
+    EXPECT_EQ(caption->text(), QString::fromUtf8("[ 재생 ]"));
+    EXPECT_TRUE(caption->testAttribute(Qt::WA_NativeWindow));
+    EXPECT_EQ(caption->font().pointSize(), PlayerInfo.SUBMSGFONTSIZE);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), QString::fromUtf8("[ 재생 ]"));
+
+    // A second message within 3 s replaces the first and stays a full 3 s.
+    Wait(2000);
+    main_->PlayerWindow->ShowCommandCaption("[ 정지 ]");
+    Wait(2000);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text(), QString::fromUtf8("[ 정지 ]"));
+    Wait(1300);
+    EXPECT_FALSE(caption->isVisible());
+    EXPECT_FALSE(status->isVisible());
+
+    // No aspect yet: the top-left corner.
+    VideoInfo.Aspect = 0;
+    main_->PlayerWindow->ShowCommandCaption("[ 재생 ]");
+    EXPECT_EQ(caption->pos(), QPoint(5, 5));
+
+    // Messages off: nothing at all.
+    PlayerInfo.GENERALMSGSHOW = false;
+    main_->PlayerWindow->ShowCommandCaption("[ 재생 ]");
+    EXPECT_FALSE(caption->isVisible());
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_FALSE(main_->PlayerWindow->TimerCommandCaption->isActive());
+    PlayerInfo.GENERALMSGSHOW = true;
+}
+
+TEST_F(ShellWindows, LoadingCaptionBlinksInTheStatusText)
+{
+    QLabel* status = main_->PlayerControl->LabelStatus;
+    main_->PlayerWindow->StartLoadingCaption();
+    Wait(600);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), QString::fromUtf8("[ 로딩중... ]"));
+    Wait(500);
+    EXPECT_FALSE(status->isVisible());
+    main_->PlayerWindow->StopLoadingCaption();
+    Wait(600);
+    EXPECT_FALSE(status->isVisible());
+}
+
+TEST_F(ShellWindows, PausedResizeSendsTheRectangleThenPause)
+{
+    InstallRecordingPlayer();
+    QFile::remove(RecordFile());
+    ShowVideo(640, 480);
+    OpenMedia("/nonexistent/clip.avi");
+    Wait(300);
+    ASSERT_TRUE(PlayerRunning());
+
+    PlayerState = psPlaying;
+    main_->setGeometry(100, 100, 612, 450);
+    Wait(300);
+    PlayerState = psPaused;
+    main_->setGeometry(100, 100, 600, 450);
+    Wait(300);
+    PlayerState = psPlaying;
+    ClosePlayer();
+    Wait(200);
+    const QStringList sent = RecordedCommands();
+    const int at = sent.indexOf("change_rectangle 0:1:2:3 588:362:0:0");
+    ASSERT_GE(at, 0) << sent.join(" | ").toStdString();
+    ASSERT_LT(at + 1, sent.size());
+    EXPECT_EQ(sent[at + 1], "pause");
+    EXPECT_FALSE(sent.contains("change_rectangle 0:1:2:3 600:362:0:0"));
+}
+
+TEST_F(ShellWindows, ClosingStoresTheBoundsAndWritesTheSettings)
+{
+    main_->setGeometry(150, 120, 640, 480);
+    Wait(300);
+    const QString ini = QString::fromStdString(ConfigIni->FileName());
+    main_->close();
+    main_.reset();
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    EXPECT_TRUE(text.contains("LEFT=150")) << text.toStdString();
+    EXPECT_TRUE(text.contains("TOP=120"));
+    EXPECT_TRUE(text.contains("WIDTH=640"));
+    EXPECT_TRUE(text.contains("HEIGHT=480"));
+
+    // The next start uses the saved left and top with 600 x 450.
+    main_ = std::make_unique<TfrmMain>();
+    main_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+    Wait(400);
+    EXPECT_EQ(main_->geometry(), QRect(150, 120, 600, 450));
+
+    // Closing in full screen stores the screen's bounds.
+    main_->PlayerWindow->SubmenuSizeFullScreenClick();
+    Wait(300);
+    main_->close();
+    main_.reset();
+    FullScreen = false;
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString again = QString::fromUtf8(f.readAll());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(again.contains("LEFT=0")) << again.toStdString();
+    EXPECT_TRUE(again.contains(QString("WIDTH=%1").arg(screen.width())));
+    EXPECT_TRUE(again.contains(QString("HEIGHT=%1").arg(screen.height())));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    Home = &home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/docs").toUtf8());
+    qputenv("TOVAN_REGISTRY_DIR", (home.path() + "/registry").toUtf8());
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
