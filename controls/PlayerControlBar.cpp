@@ -18,7 +18,7 @@ void TfrmPlayerControlBar::resizeEvent(QResizeEvent*)
 void TfrmPlayerControlBar::childEvent(QChildEvent* event)
 {
     QWidget::childEvent(event);
-    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)
+    if (event->type() == QEvent::ChildPolished || event->type() == QEvent::ChildRemoved)
         Relayout();
 }
 

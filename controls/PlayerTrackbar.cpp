@@ -48,6 +48,9 @@ TfrmPlayerTrackbar::TfrmPlayerTrackbar(QWidget* parent) : QWidget(parent)
     LabelTime = MakeTimeLabel(this, "00:00:00", {17, 5}, fixed);
     LabelGap = MakeTimeLabel(this, "/", {62, 4}, {"Tahoma", "DejaVu Sans"});
     LabelLength = MakeTimeLabel(this, "00:00:00", {71, 5}, fixed);
+    // The separator sits centred in the gap between the two times.
+    LabelGap->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LabelGap->resize(LabelLength->x() - LabelGap->x(), LabelGap->height());
 
     TimerFileLine = new QTimer(this);
     TimerFileLine->setInterval(50);

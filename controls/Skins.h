@@ -75,7 +75,7 @@ void LoadLoopSwitchImage();
 // Building blocks, also for the windows created later.
 // One picture by file name (folder chosen by extension); an empty picture of
 // designSize when the file cannot be read.
-QPixmap LoadSkinPicture(const std::string& fileName, QSize designSize);
+QPixmap LoadSkinPicture(const std::string& fileName, QSize designSize = QSize(1, 1));
 void LoadSkinImage(TSkinImage* image, const std::string& fileName, bool fit);
 void LoadButtonRow(TFocusButton* button, const std::string& stem, RowKind kind);
 
