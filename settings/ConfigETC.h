@@ -1,0 +1,33 @@
+#pragma once
+#include "ConfigApply.h"
+#include "ConfigWidgets.h"
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// File-association page: a tick per extension, rebuilt from the registry each
+// time it is shown; nothing reaches the registry before the dialog's apply.
+class TfrmConfigETC : public TConfigPage {
+public:
+    explicit TfrmConfigETC(QWidget* parent);
+
+    // Empties the list, fills it again and ticks what the program owns.
+    void Fill() override;
+    void Read(TPlayerSettings&) const override {}
+    // Every row's extension and tick, in list order.
+    std::vector<TAssociationRow> Rows() const;
+
+    QLabel* JvLabelFileExt;
+    QTreeWidget* JvListViewList;
+    QPushButton* JvXPButtonSelect;
+    QPushButton* JvXPButtonCancel;
+
+    void JvXPButtonSelectClick();
+    void JvXPButtonCancelClick();
+
+private:
+    void TickAll(bool on);
+};

@@ -1,0 +1,98 @@
+#pragma once
+#include "Records.h"
+
+#include <QComboBox>
+#include <QSpinBox>
+#include <QWidget>
+
+#include <string>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QTabWidget;
+
+// The dialog's face: "굴림" with the installed Korean stand-ins.
+QFont ConfigFont(int pixelSize = 12);
+
+// An edit box with arrows holding an integer. Any text may be typed; reading
+// takes the text as an integer and gives 0 when it is not one.
+class TNumberBox : public QSpinBox {
+public:
+    explicit TNumberBox(QWidget* parent);
+    int Value() const;
+    void SetValue(int value);
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override;
+    int valueFromText(const QString& text) const override;
+};
+
+// Swatches of the twenty named colours; a colour outside them becomes one
+// more entry "Custom" so that it survives an apply.
+class TColourList : public QComboBox {
+public:
+    explicit TColourList(QWidget* parent);
+    void SetColour(TColor colour);
+    TColor Colour() const;
+};
+
+// The installed faces as fontconfig lists them.
+class TFontList : public QComboBox {
+public:
+    explicit TFontList(QWidget* parent);
+    // Chooses the face of exactly that name; keeps the current entry when it
+    // is not installed.
+    void SetFace(const std::string& face);
+    std::string Face() const;
+};
+
+// A page of the settings dialog: a borderless 450 x 300 form holding a tab
+// control. It fills itself from PlayerInfo whenever it becomes visible.
+class TConfigPage : public QWidget {
+public:
+    explicit TConfigPage(QWidget* parent);
+
+    int Tag = 0;   // the tag of the page button that showed it last
+
+    virtual void Fill() = 0;
+    virtual void Read(TPlayerSettings& values) const = 0;
+
+    QTabWidget* Tabs = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+    // A tab with its one-line description at 5, 8.
+    QWidget* AddTab(const char* caption, const char* description);
+};
+
+// Layout helpers at design coordinates.
+QGroupBox* MakeGroup(QWidget* parent, const char* caption, QRect rect);
+QCheckBox* MakeCheck(QWidget* parent, const char* caption, int x, int y);
+QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y);
+// A " : " label with its control right of it; returns the control.
+template <class T>
+T* MakeLabelled(QWidget* parent, const char* label, int x, int y, int width, T* control);
+int LabelWidth(const QWidget* parent, const char* text);
+// The same with the control at a column shared by several labels.
+template <class T>
+T* MakeInColumn(QWidget* parent, const char* label, int x, int controlX, int y, int width, T* control)
+{
+    MakeLabel(parent, label, x, y + 3);
+    control->setGeometry(controlX, y, width, 21);
+    return control;
+}
+
+template <class T>
+T* MakeLabelled(QWidget* parent, const char* label, int x, int y, int width, T* control)
+{
+    MakeLabel(parent, label, x, y + 3);
+    control->setGeometry(x + LabelWidth(parent, label), y, width, 21);
+    return control;
+}
+
+// A fixed list of entries.
+QComboBox* MakeList(QWidget* parent, std::initializer_list<const char*> entries);
+// Chooses the entry of that index; none when there is no such entry.
+void SetListIndex(QComboBox* list, int index);
