@@ -63,8 +63,8 @@ void TAnimationWidget::Stop()
 
 void TAnimationWidget::ShowAndPlay()
 {
+    // Stacking stays with the panel's owner: its caption lies above the animation.
     show();
-    raise();
     if (movie_ && movie_->state() != QMovie::Running)
         movie_->start();
 }
