@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "ControlsLogic.h"
+#include "Records.h"
 
 Qt::CursorShape CursorForKind(short kind)
 {
@@ -37,8 +38,10 @@ void EdgeStripMouseMove(QWidget* strip, const TEdgeStrip& zones, QMouseEvent* ev
 {
     const QPoint pos = event->position().toPoint();
     const bool held = event->buttons() & Qt::LeftButton;
+    // A full-screen window has no edges to pull.
     if (!held)
-        ResizeCursorKind = EdgeHitTest(zones, pos.x(), pos.y(), strip->width(), strip->height());
+        ResizeCursorKind = FullScreen ? ckNone
+                                      : EdgeHitTest(zones, pos.x(), pos.y(), strip->width(), strip->height());
     strip->setCursor(CursorForKind(ResizeCursorKind));
     if (held) {
         // The kind is not re-evaluated while held: a drag that leaves the zone keeps resizing.

@@ -504,6 +504,17 @@ TEST_F(ChromeTest, EdgeStripsShowCursorsAndPassOtherPressesOn)
     EXPECT_EQ(ResizeCursorKind, ckSizeNWSE);
 }
 
+TEST_F(ChromeTest, NoEdgesInFullScreen)
+{
+    FullScreen = true;
+    Move(title->ImageLeft, {1, 1}, Qt::NoButton);
+    EXPECT_EQ(ResizeCursorKind, ckNone);
+    EXPECT_EQ(title->ImageLeft->cursor().shape(), Qt::ArrowCursor);
+    FullScreen = false;
+    Move(title->ImageLeft, {1, 1}, Qt::NoButton);
+    EXPECT_EQ(ResizeCursorKind, ckSizeNWSE);
+}
+
 TEST_F(ChromeTest, DragFromTheLowerRightCornerResizesBothWays)
 {
     const int w = control->ImageRight->width(), h = control->ImageRight->height();
