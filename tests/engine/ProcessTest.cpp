@@ -4,6 +4,7 @@
 #include "FontFiles.h"
 #include "ScreenSaver.h"
 
+#include <X11/Xlib.h>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -607,6 +608,10 @@ TEST_F(Engine, ScreenSaverIsOffWhilePlaying)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display";
+    // The settings live as long as the server has a client; the program's own
+    // windows are that client.
+    Display* client = XOpenDisplay(nullptr);
+    ASSERT_NE(client, nullptr);
     ASSERT_GE(ReadScreenSaverTimeout(), 0);
     SetScreenSaverTimeout(600);
     PlayerInfo.PLAYSCREENSAVER = true;
@@ -616,6 +621,7 @@ TEST_F(Engine, ScreenSaverIsOffWhilePlaying)
     ClosePlayer();
     EXPECT_EQ(ReadScreenSaverTimeout(), 600);
     SavedScreenSaverActive = 0;
+    XCloseDisplay(client);
 }
 
 TEST_F(Engine, PlayerConfigurationIsRemovedAtExit)
