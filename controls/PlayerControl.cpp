@@ -40,7 +40,9 @@ TfrmPlayerControl::TfrmPlayerControl(QWidget* parent) : QWidget(parent)
     LabelStatus->setFont(ChromeFont({"굴림", "Gulim", "NanumGothic"}, 12, false));
     SetTextColour(LabelStatus, StatusTextColour);
     LabelStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
-    LabelStatus->hide();
+    // Hidden from the start rather than on the first show event: Qt delivers
+    // that late, after a message the start-up may already have put here.
+    HideStatus();
 
     const std::pair<TFocusButton*, void (TfrmPlayerControl::*)()> clicks[] = {
         {FocusButtonPrev, &TfrmPlayerControl::FocusButtonPrevClick},
@@ -72,11 +74,6 @@ void TfrmPlayerControl::resizeEvent(QResizeEvent*)
     ImageRight->setGeometry(w - ImageRight->width(), 0, ImageRight->width(), h);
     ImageCenter->setGeometry(ImageLeft->width(), 0, w - ImageLeft->width() - ImageRight->width(), h);
     LabelStatus->setGeometry(ImageCenter->x(), LabelStatus->y(), ImageCenter->width(), LabelStatus->height());
-}
-
-void TfrmPlayerControl::showEvent(QShowEvent*)
-{
-    HideStatus();
 }
 
 void TfrmPlayerControl::FocusButtonPrevClick() { PlayOrder().Previous(); }

@@ -467,6 +467,11 @@ TEST_F(ChromeTest, PlayButtonAndStatusText)
         EXPECT_EQ(control->FocusButtonPlay->isVisible(), !c.pauseShown) << int(c.state);
     }
     EXPECT_FALSE(control->LabelStatus->isVisible()) << "hidden when the panel is shown";
+    // A message set before the panel first appears on screen survives the show.
+    TfrmPlayerControl late;
+    late.ShowStatus("[ 재생 ]");
+    late.show();
+    EXPECT_TRUE(late.LabelStatus->isVisible());
     control->ShowStatus("[ 재생 ]");
     EXPECT_TRUE(control->LabelStatus->isVisible());
     EXPECT_EQ(control->LabelStatus->text(), QString("[ 재생 ]"));
