@@ -68,6 +68,11 @@ void ShellClearList()
     Model().ClearList();
 }
 
+void ShellSetAddress(const std::string& address)
+{
+    Model().SetAddress(address);
+}
+
 void ShellAddFile(const std::string& path)
 {
     Model().AddFile(path);

@@ -7,6 +7,8 @@ class QWidget;
 // The shell's calls into the playlist window and model.
 QWidget* ShellPlayListForm();           // EnsurePlayListForm, then the form
 void ShellClearList();
+// Replaces the list by one address (blank: the list stays).
+void ShellSetAddress(const std::string& address);
 void ShellAddFile(const std::string& path);
 void ShellAddPaths(const std::vector<std::string>& paths);
 void ShellSetPlaylistSelected(int index, bool selected);

@@ -1,8 +1,10 @@
 #pragma once
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -65,6 +67,67 @@ public:
     void SubmenuSizeHalfClick();
     void SubmenuSizeOriginalClick();
     void SubmenuSizeDoubleClick();
+    // A menu item by its name (SubmenuAspectSize4...), or null.
+    QAction* MenuItem(const char* name) const;
+
+    void SubmenuOpenFileClick();
+    void SubmenuOpenURLClick();
+    void SubmenuOpenFileSubTitleClick();
+    void SubmenuControlPlayClick();
+    void SubmenuControlStopClick();
+    void SubmenuControlSpeedNormalClick();
+    void SubmenuControlSpeedSlowClick();
+    void SubmenuControlSpeedFastClick();
+    void SubmenuControlBefore10Click();
+    void SubmenuControlAfter10Click();
+    void SubmenuControlBefore60Click();
+    void SubmenuControlAfter60Click();
+    void SubmenuControlBefore300Click();
+    void SubmenuControlAfter300Click();
+    void SubmenuControlHomeClick();
+    void SubmenuControlPrevClick();
+    void SubmenuControlNextClick();
+    void SubmenuSubTitleShowClick();
+    void SubmenuSubTitleFontSizeDownClick();
+    void SubmenuSubTitleFontSizeUpClick();
+    void SubmenuSubTitleDelaySlowClick();
+    void SubmenuSubTitleDelayFastClick();
+    void SubmenuSubTitleDelayHomeClick();
+    void SubmenuColorHomeClick();
+    void SubmenuColorBrightnessDownClick();
+    void SubmenuColorBrightnessUpClick();
+    void SubmenuColorContrastDownClick();
+    void SubmenuColorContrastUpClick();
+    void SubmenuColorSaturationDownClick();
+    void SubmenuColorSaturationUpClick();
+    void SubmenuColorHueDownClick();
+    void SubmenuColorHueUpClick();
+    void SubmenuColorConfigCaptureClick();
+    void SubmenuColorCaptureFolderClick();
+    void SubmenuColorCaptureFileClick();
+    void SubmenuSoundDownClick();
+    void SubmenuSoundUpClick();
+    void SubmenuSoundMuteClick();
+    void SubmenuAudioDelayFastClick();
+    void SubmenuAudioDelaySlowClick();
+    void SubmenuAudioDelayHomeClick();
+    // Sender: a menu item (its tag is the choice) or a window (the next mode).
+    void SubmenuAspectClick(QObject* sender);
+    // Sender: a menu item whose tag is the aspect index.
+    void SubmenuAspectIndexClick(QObject* sender);
+    void SubmenuSizeLargeClick();
+    void SubmenuETCAlwaysTopClick();
+    void SubmenuETCPlayingTopClick();
+    void PopupConfigClick();
+    void PopupPlayListClick();
+    void PopupPlayInfoClick();
+    void PopupUpdateClick();
+    void PopupInfomationClick();
+    void PopupCloseClick();
+    // Sender: a generated drive item; its caption is the device path.
+    void DvdDriveClick(QObject* sender);
+    // Opens a folder in the desktop's file manager; tests replace it.
+    std::function<void(const std::string&)> OpenFolder;
 
     // Event handlers of the video panel and the pictures.
     void PanelWindowResize();

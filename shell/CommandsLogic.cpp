@@ -1,0 +1,279 @@
+#include "CommandsLogic.h"
+
+#include "CommandChannel.h"
+#include "Engine.h"
+#include "EngineUi.h"
+#include "Records.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
+
+namespace {
+constexpr double SpeedStep = 0.1;
+constexpr double SpeedFloor = 0.1;
+constexpr double SubScaleStep = 0.1;
+constexpr int ColourLimit = 100;
+constexpr int VolumeMax = 100;
+
+void Show(const std::string& pattern, const std::string& value = {})
+{
+    Ui().ShowCommandCaption(FormatCommandMessage(pattern, value));
+}
+
+void SendSpeed()
+{
+    // The player keeps its pause state for speed changes on its own terms;
+    // these commands are the exception to the re-pause rule.
+    SendCommand(PropertyCommand("speed", PlayerInfo.Speed));
+    Show("[ %S 배속으로 재생 ]", CommandNumber(PlayerInfo.Speed));
+}
+
+void SendSubtitleDelay()
+{
+    SendKeepingPause({PropertyCommand("sub_delay", PlayerInfo.SubDelay)});
+}
+
+void SendAudioDelay()
+{
+    SendKeepingPause({PropertyCommand("audio_delay", PlayerInfo.AudioDelay)});
+    Show("[ 소리 싱크 조절 : %S ]", CommandNumber(PlayerInfo.AudioDelay));
+}
+
+struct ColourProperty {
+    const char* Property;
+    int TPlayerSettings::*Value;
+    const char* Message;
+};
+
+const ColourProperty ColourProperties[] = {
+    {"brightness", &TPlayerSettings::BRIGHTNESS, "[ 명도 : %S ]"},
+    {"contrast", &TPlayerSettings::CONTRAST, "[ 대비 : %S ]"},
+    {"saturation", &TPlayerSettings::SATURATION, "[ 채도 : %S ]"},
+    {"hue", &TPlayerSettings::HUE, "[ 색상 : %S ]"},
+};
+
+bool IsOpticalDriveName(const std::string& name)
+{
+    if (name.size() < 3 || name.compare(0, 2, "sr") != 0)
+        return false;
+    return std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+} // namespace
+
+std::string FormatCommandMessage(const std::string& pattern, const std::string& value)
+{
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size()) {
+            if (pattern[i + 1] == 'S') {
+                out += value;
+                ++i;
+                continue;
+            }
+            if (pattern[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+void StepColour(int& value, int step)
+{
+    value = std::clamp(value + step, -ColourLimit, ColourLimit);
+}
+
+void SpeedNormal()
+{
+    PlayerInfo.Speed = 1.0;
+    SendSpeed();
+}
+
+void SpeedSlower()
+{
+    PlayerInfo.Speed -= SpeedStep;
+    if (PlayerInfo.Speed < SpeedFloor)
+        PlayerInfo.Speed = SpeedFloor;
+    SendSpeed();
+}
+
+void SpeedFaster()
+{
+    PlayerInfo.Speed += SpeedStep;
+    SendSpeed();
+}
+
+void SeekToStart()
+{
+    SendKeepingPause({PropertyCommand("time_pos", 0)});
+    Show("[ 맨 처음으로 ]");
+}
+
+void SubtitleVisibilityToggle()
+{
+    const bool show = !PlayerInfo.GENERALSUBSHOW;
+    SendKeepingPause({PropertyCommand("sub_visibility", show ? 1 : 0)});
+    Show(show ? "[ 자막 보이기 ]" : "[ 자막 감추기 ]");
+    PlayerInfo.GENERALSUBSHOW = show;
+}
+
+void SubtitleSizeStep(int direction)
+{
+    PlayerInfo.SubScale += SubScaleStep * direction;
+    PlayerInfo.SUBFONTSIZE += direction;
+    SendKeepingPause({PropertyCommand("sub_scale", PlayerInfo.SubScale)});
+    Show("[ 자막 크기 : %S ]", CommandNumber(PlayerInfo.SUBFONTSIZE));
+}
+
+void SubtitleDelayStep(double step)
+{
+    PlayerInfo.SubDelay += step;
+    SendSubtitleDelay();
+    Show("[ 자막싱크 조절 : %S 초 ]", CommandNumber(PlayerInfo.SubDelay));
+}
+
+void SubtitleDelayReset()
+{
+    PlayerInfo.SubDelay = 0;
+    SendSubtitleDelay();
+    Show("[ 자막 기본값 ]");
+}
+
+void AudioDelayStep(double step)
+{
+    PlayerInfo.AudioDelay += step;
+    SendAudioDelay();
+}
+
+void AudioDelayReset()
+{
+    PlayerInfo.AudioDelay = 0;
+    SendKeepingPause({PropertyCommand("audio_delay", PlayerInfo.AudioDelay)});
+    Show("[ 소리 싱크 기본값 ]");
+}
+
+void ColourDefaults()
+{
+    PlayerInfo.BRIGHTNESS = PlayerInfo.DEFAULTBRIGHTNESS;
+    PlayerInfo.CONTRAST = PlayerInfo.DEFAULTCONTRAST;
+    PlayerInfo.SATURATION = PlayerInfo.DEFAULTSATURATION;
+    PlayerInfo.HUE = PlayerInfo.DEFAULTHUE;
+    for (const auto& c : ColourProperties)
+        SendCommand(PropertyCommand(c.Property, PlayerInfo.*c.Value));
+    KeepPause();
+    Show("[ 기본값으로... ]");
+}
+
+void ColourStep(const char* property, int step)
+{
+    for (const auto& c : ColourProperties) {
+        if (std::string(c.Property) != property)
+            continue;
+        int& value = PlayerInfo.*c.Value;
+        StepColour(value, step);
+        SendKeepingPause({PropertyCommand(c.Property, value)});
+        Show(c.Message, CommandNumber(value));
+        return;
+    }
+}
+
+void CaptureScreen()
+{
+    SendKeepingPause({"screenshot 0"});
+    Show("[ 현재 화면 저장 ]");
+}
+
+int SteppedVolume(int volume, int step)
+{
+    return std::clamp(volume + step, 0, VolumeMax);
+}
+
+std::string VolumeMessage(int volume)
+{
+    return FormatCommandMessage("[ 볼륨 %S%% ]", CommandNumber(volume));
+}
+
+void AlwaysTopToggle()
+{
+    // Full screen keeps the window on top by itself.
+    if (FullScreen)
+        return;
+    if (!PlayerInfo.GENERALALWAYSTOP) {
+        Ui().SetTopmost();
+        Show("[ 항상 위에 - 켜짐 ]");
+        PlayerInfo.GENERALPLAYINGTOP = false;
+    } else {
+        Ui().SetNotTopmost();
+        Show("[ 항상 위에 - 꺼짐 ]");
+    }
+    PlayerInfo.GENERALALWAYSTOP = !PlayerInfo.GENERALALWAYSTOP;
+}
+
+void PlayingTopToggle()
+{
+    if (!PlayerInfo.GENERALPLAYINGTOP) {
+        if (PlayerState == psPlaying || PlayerState == psPaused)
+            Ui().SetTopmost();
+        else
+            Ui().SetNotTopmost();
+        Show("[ 재생시에만 위에 - 켜짐 ]");
+        PlayerInfo.GENERALALWAYSTOP = false;
+    } else {
+        Ui().SetNotTopmost();
+        Show("[ 재생시에만 위에 - 꺼짐 ]");
+    }
+    PlayerInfo.GENERALPLAYINGTOP = !PlayerInfo.GENERALPLAYINGTOP;
+}
+
+void ApplyAspectChoice()
+{
+    if (PlayerState != psPlaying && PlayerState != psPaused)
+        return;
+    RestartInfo.ResumePosition = PosInfo.Position;
+    RestartInfo.PlayableLength = FileInfo.Length;
+    RestartPlayer();
+    KeepPause();
+}
+
+void NextAspectMode()
+{
+    PlayerInfo.ASPECT = (PlayerInfo.ASPECT + 1) % 3;
+}
+
+std::string CleanAddress(const std::string& text)
+{
+    auto blank = [](unsigned char c) { return c <= ' ' || c == 0x7F; };
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && blank(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && blank(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+std::vector<std::string> OpticalDrives(const std::string& devFolder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(devFolder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (IsOpticalDriveName(e->d_name))
+                names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::atoi(a.c_str() + 2) < std::atoi(b.c_str() + 2);
+    });
+    for (auto& n : names)
+        n = devFolder + "/" + n;
+    return names;
+}
+
+std::string DvdSource(const std::string& drive)
+{
+    return "-dvd-device  " + drive + " " + " dvd://";
+}
