@@ -174,6 +174,8 @@ void setNumber(double& field, std::string_view v) { field = NumberOfText(v).valu
 
 void endOfFile()
 {
+    if (Ui().EndOfFile())
+        return;
     if (PlayIndex + 1 >= static_cast<int>(PlayListPaths.size())) {
         Ui().FocusButtonStopClick();
     } else {
@@ -382,6 +384,21 @@ void videoStatusRule(std::string_view line)
     showPositionFromStatus(static_cast<int>(std::nearbyint(*time)));
 }
 
+// A video without sound (no audio stream, or no sound device) prints status
+// lines with "V:" alone; without this the position would never move.
+void videoOnlyStatusRule(std::string_view line)
+{
+    std::string_view rest = line.substr(2);
+    size_t begin = rest.find_first_not_of(' ');
+    if (begin == std::string_view::npos)
+        return;
+    size_t end = rest.find(' ', begin);
+    std::optional<double> time = NumberOfText(rest.substr(begin, end == std::string_view::npos ? rest.size() - begin : end - begin));
+    if (!time || std::fabs(*time) > INT_MAX)
+        return;
+    showPositionFromStatus(static_cast<int>(std::nearbyint(*time)));
+}
+
 void audioStatusRule(std::string_view line)
 {
     long long p = static_cast<long long>(positionOf(line, "("));
@@ -412,6 +429,8 @@ void HandlePlayerLine(std::string_view line)
         videoOutputRule(line);
     else if (HasVideo && contains(line, "A-V:"))
         videoStatusRule(line);
+    else if (HasVideo && beginsWith(line, "V:"))
+        videoOnlyStatusRule(line);
     else if (!HasVideo && contains(line, "A:"))
         audioStatusRule(line);
 }

@@ -317,6 +317,11 @@ TEST_F(Parser, VideoStatusLinesMoveThePosition)
         {"A-V: 0.0", -1},
         {"V:  7.4 A-V:", 7},
         {"A:   1.0 V:1e999999999 A-V: 0.0", -1},
+        // Without sound the player prints "V:" alone.
+        {"V:  13.5 338/338 12%  3%  0.0% 0 0 ", 14},
+        {"V:   0.1   3/  3 ??% ??% ??,?% 0 0 ", 0},
+        {"V: abc   3/  3", -1},
+        {"V:", -1},
     };
     for (const auto& c : cases) {
         PosInfo.Position = 777;
