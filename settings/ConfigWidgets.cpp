@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QAbstractItemView>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <climits>
 
 QFont ConfigFont(int pixelSize)
@@ -73,6 +75,8 @@ TColourList::TColourList(QWidget* parent) : QComboBox(parent)
     setIconSize(QSize(24, 12));
     for (const NamedColour& named : NamedColours())
         addItem(Swatch(named.Value), QString(), named.Value);
+    // The box is narrow; its drop-down is wide enough for the "Custom" entry.
+    view()->setMinimumWidth(iconSize().width() + fontMetrics().horizontalAdvance(CustomColourText) + 40);
 }
 
 void TColourList::SetColour(TColor colour)
@@ -98,7 +102,13 @@ TColor TColourList::Colour() const
 
 TFontList::TFontList(QWidget* parent) : QComboBox(parent)
 {
-    addItems(QFontDatabase::families());
+    const QStringList faces = QFontDatabase::families();
+    addItems(faces);
+    // Long face names show in full in the drop-down.
+    int widest = 0;
+    for (const QString& face : faces)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(face));
+    view()->setMinimumWidth(widest + 40);
     // Start on the face that stands in for "굴림", so a setting naming a
     // missing Windows face keeps the face the player would have used.
     const int standIn = findText(QFontInfo(ConfigFont()).family(), Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -2,6 +2,7 @@
 #include "Records.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -22,6 +23,7 @@ public:
     explicit TNumberBox(QWidget* parent);
     int Value() const;
     void SetValue(int value);
+    QLineEdit* Editor() const { return lineEdit(); }
 
 protected:
     QValidator::State validate(QString& text, int& pos) const override;
