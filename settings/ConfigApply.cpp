@@ -8,7 +8,6 @@
 #include "ProgramPaths.h"
 #include "SubtitleStyle.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -142,11 +141,6 @@ void ResetPictureValues()
     for (TPictureValue which : PictureValues)
         SendCommand(PictureCommand(which, PictureSetting(which)));
     KeepPause();
-}
-
-int ClampToRange(int value, int low, int high)
-{
-    return std::clamp(value, low, high);
 }
 
 bool WantsTopmost(bool alwaysTop, bool playingTop)

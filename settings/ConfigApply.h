@@ -49,9 +49,6 @@ void SetPictureValue(TPictureValue which, int value);
 // "기본값": the four defaults into the four values, sent in order, then the pause.
 void ResetPictureValues();
 
-// A slider or list shows a stored value clamped to its range.
-int ClampToRange(int value, int low, int high);
-
 // True when the main window should stay above others for these settings in
 // the engine's current state.
 bool WantsTopmost(bool alwaysTop, bool playingTop);
