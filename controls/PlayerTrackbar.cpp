@@ -114,9 +114,11 @@ void TfrmPlayerTrackbar::SeekTo(int x)
 void TfrmPlayerTrackbar::ShowPosition(int seconds)
 {
     const int L = ImageTimeLine->x(), W = ImageTimeLine->width(), T = ImageTimeThumb->width();
-    const int x = SecondsToPixel(seconds, FileInfo.Length, L, W, T);
-    ImageTimeThumb->move(ClampToAvailable(x, ImageFileLine->x(), ImageFileLine->width(), T),
-                         ImageTimeThumb->y());
+    const int x = ClampToAvailable(SecondsToPixel(seconds, FileInfo.Length, L, W, T),
+                                   ImageFileLine->x(), ImageFileLine->width(), T);
+    // Called for every status line; most land on the pixel the thumb is on.
+    if (x != ImageTimeThumb->x())
+        ImageTimeThumb->move(x, ImageTimeThumb->y());
 }
 
 void TfrmPlayerTrackbar::HideProgress()

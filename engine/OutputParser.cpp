@@ -160,8 +160,10 @@ void showLength()
 
 void showPositionFromStatus(int position)
 {
+    // Many status lines carry the same second: format it when it changes.
+    if (position != PosInfo.Position || PosInfo.PositionText.empty())
+        PosInfo.PositionText = FormatSeconds(position);
     PosInfo.Position = position;
-    PosInfo.PositionText = FormatSeconds(position);
     Ui().ShowPosition(position);
     Ui().SetTimeLabel(PosInfo.PositionText);
 }
@@ -239,6 +241,11 @@ const ColourProperty colourProperties[] = {
     {"hue", &TPlayerInfo::HUE, &TPlayerInfo::DEFAULTHUE, &TPlayerInfo::CHECKHUE},
 };
 
+// A video output without an equalizer refuses the colour questions for as
+// long as that player runs; asking again on every status line would only
+// keep both processes busy. Each playback start asks afresh.
+bool colourQuestionsRefused = false;
+
 const char* const seekMessages[] = {
     "[ 탐색 / 키프레임 / %S (%S%%) ]",
     "[ 10초 뒤로 / 키프레임 / %S (%S%%) ]",
@@ -265,6 +272,11 @@ void answerRule(std::string_view line)
     std::string_view key, value;
     if (!splitAssignment(line, key, value))
         return;
+    if (key == "ANS_ERROR") {
+        if (value == "PROPERTY_UNAVAILABLE")
+            colourQuestionsRefused = true;
+        return;
+    }
     int n = IntegerOfText(value);
     if (key == "ANS_time_pos") {
         positionMessage(n);
@@ -302,6 +314,7 @@ void readH264Bitrate()
 
 void playbackStartRule()
 {
+    colourQuestionsRefused = false;
     readH264Bitrate();
     if (SourceKind == skFile) {
         // A reopened file that is still not seekable plays as it is; reopening
@@ -371,9 +384,10 @@ void videoOutputRule(std::string_view line)
 
 void videoStatusRule(std::string_view line)
 {
-    for (const auto& p : colourProperties)
-        if (!(PlayerInfo.*p.learned))
-            SendCommand(std::string("get_property ") + p.name);
+    if (!colourQuestionsRefused)
+        for (const auto& p : colourProperties)
+            if (!(PlayerInfo.*p.learned))
+                SendCommand(std::string("get_property ") + p.name);
     long long a = static_cast<long long>(positionOf(line, "A:"));
     long long v = static_cast<long long>(positionOf(line, "V:"));
     long long d = static_cast<long long>(positionOf(line, "A-V:"));

@@ -80,7 +80,8 @@ TEST_F(Engine, CommandLineHasEveryElementInOrder)
     const std::string text = CommandLineText(ComposeCommandLine(file));
     EXPECT_EQ(text, QuoteIfSpaced(TextPath + "TovanPlayer.dll") +
                         " -slave -subcp cp949 -osdlevel 0 -identify -colorkey 0x000001 -framedrop -autosync 100"
-                        " -vf screenshot -softvol -softvol-max 550 -wid 4242 -nofontconfig -font " +
+                        " -vf screenshot -softvol -softvol-max 550 -wid 4242"
+                        " -zoom -nomouseinput -input nodefault-bindings:conf=/dev/null -nofontconfig -font " +
                         QuoteIfSpaced(font) + " -subfont " + QuoteIfSpaced(font) +
                         " -subfont-autoscale 0 -ass -ass-styles \"" + TextPath +
                         "SubFontStyle.ass\" -ass-font-scale 1 -ass-line-spacing 3 -volume 80"
@@ -92,6 +93,7 @@ TEST_F(Engine, CommandLineHasEveryElementInOrder)
     const Lines expected = {TextPath + "TovanPlayer.dll", "-slave", "-subcp", "cp949", "-osdlevel", "0",
                             "-identify", "-colorkey", "0x000001", "-framedrop", "-autosync", "100",
                             "-vf", "screenshot", "-softvol", "-softvol-max", "550", "-wid", "4242",
+                            "-zoom", "-nomouseinput", "-input", "nodefault-bindings:conf=/dev/null",
                             "-nofontconfig", "-font", font, "-subfont", font, "-subfont-autoscale", "0",
                             "-ass", "-ass-styles", TextPath + "SubFontStyle.ass", "-ass-font-scale", "1",
                             "-ass-line-spacing", "3", "-volume", "80", file};
@@ -278,6 +280,22 @@ TEST_F(Engine, ColourValuesAreAskedUntilLearned)
     Pump(300);   // more status lines, no more questions
     EXPECT_EQ(CountOf(Commands(), "get_property brightness"), asked);
     EXPECT_EQ(CountOf(Commands(), "get_property contrast"), 0u);
+    EXPECT_GT(PosInfo.Position, 0);
+}
+
+TEST_F(Engine, RefusedColourValuesAreNotAskedOnEveryStatusLine)
+{
+    for (const char* name : {"brightness", "contrast", "saturation", "hue"})
+        setenv((std::string("FAKE_PLAYER_PROP_") + name).c_str(), "UNAVAILABLE", 1);
+    OpenAndWaitPlaying(MediaFile());
+    Pump(300);
+    const size_t asked = CountOf(Commands(), "get_property brightness");
+    Pump(300);   // more status lines, no more questions
+    for (const char* name : {"brightness", "contrast", "saturation", "hue"})
+        unsetenv((std::string("FAKE_PLAYER_PROP_") + name).c_str());
+    EXPECT_GE(asked, 1u);
+    EXPECT_EQ(CountOf(Commands(), "get_property brightness"), asked);
+    EXPECT_FALSE(PlayerInfo.CHECKBRIGHTNESS);
     EXPECT_GT(PosInfo.Position, 0);
 }
 

@@ -16,7 +16,8 @@
 //   exit CODE            exit at once
 // Environment: FAKE_PLAYER_HANG_ON_QUIT=1 ignores "quit";
 // FAKE_PLAYER_ANSWER_DELAY_MS delays answers; FAKE_PLAYER_PROP_<name> gives
-// the answer to "get_property <name>" (time_pos: the current position).
+// the answer to "get_property <name>" (time_pos: the current position;
+// UNAVAILABLE: the error a video output without an equalizer gives).
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -116,7 +117,10 @@ void handleCommand(const std::string& cmd)
             snprintf(buf, sizeof buf, "%.1f", position);
             value = buf;
         }
-        out("ANS_" + name + "=" + value + "\n");
+        if (value == "UNAVAILABLE")
+            out("Failed to get value of property '" + name + "'.\nANS_ERROR=PROPERTY_UNAVAILABLE\n");
+        else
+            out("ANS_" + name + "=" + value + "\n");
     } else if (cmd.rfind("seek ", 0) == 0) {
         position += atof(cmd.c_str() + 5);
         if (position < 0)
