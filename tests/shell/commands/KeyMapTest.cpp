@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -278,13 +279,18 @@ TEST_F(KeyMap, AspectKeysActOnReleaseOnceAndRestartOnlyWhilePlaying)
 }
 
 // Runs `open` and reports the class of the modal window it shows, closing it.
-std::string ModalShownBy(const std::function<void()>& open)
+std::string ModalShownBy(const std::function<void()>& open, const char* screenshot = nullptr)
 {
     std::string shown;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (QWidget* w = QApplication::activeModalWidget()) {
             shown = w->metaObject()->className();
+            const char* dir = std::getenv("TOVAN_SCREENSHOT_DIR");
+            if (screenshot && dir) {
+                QTest::qWait(300);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(QString(dir) + "/" + screenshot);
+            }
             if (auto* d = qobject_cast<QDialog*>(w))
                 d->reject();
             else
@@ -300,9 +306,9 @@ TEST_F(KeyMap, F1AndCtrlF1OpenTheirWindowsOnRelease)
 {
     QTest::keyPress(main_.get(), Qt::Key_F1, Qt::ControlModifier);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(ModalShownBy([&] { QTest::keyRelease(main_.get(), Qt::Key_F1, Qt::ControlModifier); }),
+    EXPECT_EQ(ModalShownBy([&] { QTest::keyRelease(main_.get(), Qt::Key_F1, Qt::ControlModifier); }, "play-info.png"),
               "TfrmPlayInfo");
-    EXPECT_EQ(ModalShownBy([&] { Press(Qt::Key_F1, Qt::ShiftModifier); }), "TfrmPlayerInfo");
+    EXPECT_EQ(ModalShownBy([&] { Press(Qt::Key_F1, Qt::ShiftModifier); }, "program-info.png"), "TfrmPlayerInfo");
     EXPECT_EQ(ModalShownBy([&] { Press(Qt::Key_F1, Qt::AltModifier); }), "TfrmPlayerInfo");
     EXPECT_EQ(ModalShownBy([&] { Press(Qt::Key_U, Qt::ControlModifier); }), "TfrmSelectURL");
 }
@@ -430,6 +436,70 @@ TEST_F(KeyMap, CaptureFolderGoesToTheFileManagerAsOneArgument)
     PlayerInfo.CAPTURE_PATH = "/tmp/a folder; rm -rf x/";
     P().MenuItem("SubmenuColorCaptureFolder")->trigger();
     EXPECT_EQ(opened, "/tmp/a folder; rm -rf x/");
+}
+
+bool HaveProgram(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Real X key events while MPlayer draws into the panel: the program acts on
+// them, and MPlayer's own bindings (Right +10 s, Up +60 s, Space pause) do not
+// act a second time.
+TEST_F(KeyMap, RealPlayerKeysActThroughTheProgramOnly)
+{
+    if (!HaveProgram("mplayer") || !HaveProgram("ffmpeg") || !HaveProgram("xdotool"))
+        GTEST_SKIP() << "needs mplayer, ffmpeg and xdotool";
+    const std::string clip = LogDir() + "/long.avi";
+    ASSERT_EQ(0, std::system(("ffmpeg -y -loglevel error -f lavfi -i testsrc=size=320x240:rate=10 "
+                              "-f lavfi -i sine -t 240 -c:v mpeg4 -c:a mp2 '" + clip + "'").c_str()));
+    const QString data = Home->path() + "/data/" + QCoreApplication::applicationName() + "/";
+    const QString program = data + QCoreApplication::applicationName() + ".dll";
+    QFile::remove(program);
+    ASSERT_TRUE(QFile::link("/usr/bin/mplayer", program));
+    struct Restore {
+        QString program;
+        ~Restore()
+        {
+            QFile::remove(program);
+            QFile::link(FAKE_PLAYER_PATH, program);
+        }
+    } restore{program};
+
+    PlayerInfo.VOLUME = 50;
+    ShellClearList();
+    ShellAddFile(clip);
+    main_->PlayerControl->FocusButtonPlayClick();
+    ASSERT_TRUE(WaitFor([] { return PlayerState == psPlaying && PosInfo.Position >= 2; }, 15000));
+    main_->activateWindow();
+    QWidget* panel = P().PanelWindow;
+    QCursor::setPos(panel->mapToGlobal(panel->rect().center()));
+    QTest::qWait(300);
+    const auto key = [](const char* name) {
+        return std::system((std::string("xdotool key --clearmodifiers ") + name).c_str());
+    };
+
+    const int before = PosInfo.Position;
+    ASSERT_EQ(0, key("Right"));
+    QTest::qWait(1500);
+    EXPECT_GE(PosInfo.Position, before + 9);
+    EXPECT_LE(PosInfo.Position, before + 14) << "the player sought on its own as well";
+
+    const int beforeUp = PosInfo.Position;
+    ASSERT_EQ(0, key("Up"));
+    QTest::qWait(1500);
+    EXPECT_EQ(PlayerInfo.VOLUME, 55);
+    EXPECT_LE(PosInfo.Position, beforeUp + 4) << "the player sought 60 s on its own";
+
+    ASSERT_EQ(0, key("space"));
+    QTest::qWait(800);
+    EXPECT_EQ(PlayerState, psPaused);
+    const int paused = PosInfo.Position;
+    QTest::qWait(2000);
+    EXPECT_LE(PosInfo.Position, paused + 1) << "the player went on playing";
+    if (const char* shot = std::getenv("TOVAN_SCREENSHOT_DIR"))
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shot) + "/playing.png");
+    main_->PlayerControl->FocusButtonStopClick();
 }
 
 } // namespace
