@@ -7,6 +7,8 @@
 #include <QMetaObject>
 
 #include <cerrno>
+#include <chrono>
+#include <string>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -46,6 +48,20 @@ TProcessorThread::TProcessorThread(TPlayerLaunch* launch, int outputFd, int stop
 {
 }
 
+namespace {
+// Output is handed to the GUI thread at most this long after it arrived. The
+// player prints a status line per video frame (about 100 a second for sound
+// alone); handing each over on its own wakes the GUI thread as often.
+constexpr int HandOverDelayMs = 50;
+
+int msUntil(const std::chrono::steady_clock::time_point& deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+} // namespace
+
 bool TProcessorThread::handOver(const char* bytes, size_t count)
 {
     // The text up to the first zero byte counts; the rest of the chunk is lost.
@@ -69,18 +85,33 @@ void TProcessorThread::run()
     Data.clear();
     char buffer[1025];
     bool stopping = false;
+    // Bytes read but not yet handed over, and when they must be.
+    std::string held;
+    std::chrono::steady_clock::time_point deadline;
+    auto flush = [&] {
+        if (held.empty())
+            return;
+        handOver(held.data(), held.size());
+        held.clear();
+    };
     for (;;) {
         if (!stopping) {
             pollfd fds[2] = {{outputFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
-            int r = ::poll(fds, 2, -1);
+            int r = ::poll(fds, 2, held.empty() ? -1 : msUntil(deadline));
             if (r < 0) {
                 if (errno == EINTR)
                     continue;
+                flush();
                 return;
+            }
+            if (r == 0) {
+                flush();
+                continue;
             }
             if (fds[1].revents & POLLIN) {
                 // Asked to finish: hand over what the ended player left in the
                 // pipe (its last lines, such as the end of the file), then stop.
+                flush();
                 stopping = true;
                 int flags = ::fcntl(outputFd_, F_GETFL);
                 ::fcntl(outputFd_, F_SETFL, flags | O_NONBLOCK);
@@ -89,9 +120,19 @@ void TProcessorThread::run()
         ssize_t n = ::read(outputFd_, buffer, 1024);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            flush();
             return;
-        handOver(buffer, static_cast<size_t>(n));
+        }
+        // A zero byte ends the text of its own chunk only.
+        const void* nul = std::memchr(buffer, 0, static_cast<size_t>(n));
+        const size_t length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buffer)
+                                  : static_cast<size_t>(n);
+        if (held.empty())
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(HandOverDelayMs);
+        held.append(buffer, length);
+        if (stopping)
+            flush();
     }
 }
 
