@@ -3,6 +3,7 @@
 // map, the title bar and the control panel call the same ones.
 #include "CommandChannel.h"
 #include "CommandsLogic.h"
+#include "Config.h"
 #include "ConfigCapture.h"
 #include "Engine.h"
 #include "FocusButton.h"
@@ -442,8 +443,8 @@ void TfrmPlayerWindow::SubmenuETCPlayingTopClick() { PlayingTopToggle(); }
 
 void TfrmPlayerWindow::PopupConfigClick()
 {
-    // The settings dialog is created hidden at start-up; until it is there
-    // this command has nothing to show.
+    // Created hidden at start-up; before that there is nothing to show.
+    ShowConfigDialog();
 }
 
 void TfrmPlayerWindow::PopupPlayListClick()

@@ -88,7 +88,15 @@ protected:
         main_->PlayerControl->FocusButtonPlayClick();
         ASSERT_TRUE(WaitFor([] { return !ReadRuns(LogDir()).empty() && PlayerRunning(); }));
         PlayerState = psPlaying;
-        QTest::qWait(100);
+        // The engine asks the new player a few things of its own first.
+        size_t seen = 0;
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(300);
+            const size_t now = Commands().size();
+            if (now == seen && i > 1)
+                break;
+            seen = now;
+        }
     }
 
     std::vector<std::string> Commands() const
