@@ -15,6 +15,20 @@ namespace {
 constexpr long ConnectTimeoutSeconds = 15;
 constexpr long StallSeconds = 30;   // a transfer slower than 1 byte/s this long is dead
 
+// The update check runs on the GUI thread at start-up: an unreachable or
+// stalled server may hold the window only a few seconds.
+constexpr long CheckConnectSeconds = 3;
+constexpr long CheckTotalSeconds = 10;   // the status request as a whole
+constexpr long CheckStallSeconds = 10;   // a download that stops moving
+
+void limitForCheck(CURL* c, bool wholeRequest)
+{
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, CheckConnectSeconds);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, CheckStallSeconds);
+    if (wholeRequest)
+        curl_easy_setopt(c, CURLOPT_TIMEOUT, CheckTotalSeconds);
+}
+
 void initCurlOnce()
 {
     static std::once_flag once;
@@ -95,6 +109,7 @@ bool UrlReachable(const std::string& address)
     HeaderList headers(curl_slist_append(nullptr, "Cache-Control: no-cache"));
     if (headers)
         curl_slist_append(headers.get(), "Pragma: no-cache");
+    limitForCheck(c.get(), true);
     curl_easy_setopt(c.get(), CURLOPT_USERAGENT, "Check");
     curl_easy_setopt(c.get(), CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, discardBody);
@@ -126,6 +141,8 @@ bool DownloadFile(const std::string& address, const std::string& path)
         return false;
     }
     setupGet(c.get());
+    // The updater may be large: only a stalled transfer is given up.
+    limitForCheck(c.get(), false);
     curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, writeToFile);
     curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, out);
     const CURLcode rc = curl_easy_perform(c.get());

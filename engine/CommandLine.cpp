@@ -74,6 +74,11 @@ std::vector<CommandElement> ComposeCommandLine(const std::string& source)
     e.push_back(fixed("-vf screenshot"));
     e.push_back(fixed("-softvol -softvol-max 550"));
     e.push_back(fixed("-wid " + std::to_string(Ui().VideoWindowId())));
+    // The window the player draws into belongs to the program: the picture
+    // is scaled to it whatever the video output (the plain X11 output only
+    // scales with -zoom), and keys and clicks over it are the program's, never
+    // the player's own bindings ("q" would end it).
+    e.push_back(fixed("-zoom -nomouseinput -input nodefault-bindings:conf=/dev/null"));
     e.push_back(fixed("-nofontconfig"));
     const std::string font = fontPath();
     e.push_back(withValue("-font", font));

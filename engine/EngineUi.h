@@ -34,6 +34,10 @@ public:
     virtual void FocusButtonPlayClick() {}
     virtual void FocusButtonPauseClick() {}
     virtual void FocusButtonStopClick() {}
+    // The player reached the end of the file. True when the windows' order of
+    // play took the step; false leaves it to the engine's plain rule (the
+    // next entry, or Stop after the last).
+    virtual bool EndOfFile() { return false; }
 
     // Window geometry and stacking.
     virtual void ResizeToVideo(int /*mode*/) {}

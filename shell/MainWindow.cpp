@@ -5,8 +5,11 @@
 #include "DockLayout.h"
 #include "EdgeResize.h"
 #include "Engine.h"
+#include "FontFiles.h"
 #include "Geometry.h"
 #include "PlayListLink.h"
+#include "Config.h"
+#include "PlayListForms.h"
 #include "PlayerControl.h"
 #include "PlayerControlBar.h"
 #include "PlayerTitle.h"
@@ -21,6 +24,8 @@
 #include "SkinPaths.h"
 #include "Skins.h"
 #include "SubtitleStyle.h"
+#include "TextFiles.h"
+#include "UpdateWindows.h"
 #include "WindowRegion.h"
 #include "X11Window.h"
 
@@ -91,6 +96,10 @@ void TfrmMain::FormCreate()
 {
     QueryOsVersion();
     InitProgramPaths();
+    // The user's copies of the shipped texts, and the font key the launch
+    // looks the subtitle and message faces up in.
+    InstallTextFiles();
+    InstallFontKey();
     ConfigIni = std::make_unique<TConfigIni>(PrimaryScreenMetrics());
     PlayerProgramFile = ProgramName + ".dll";
     InitPlayerEngine();
@@ -156,11 +165,12 @@ void TfrmMain::FormShow()
     PlayerTitle->PopupContextMenu = [this](QPoint at) { PlayerWindow->PopupMenu->popup(at); };
     PlayerTitle->PlayerWindowLeftBorder = [this] { return PlayerWindow->ImageLeft->width(); };
     PlayerControl->EnsurePlayListForm = [] { return ShellPlayListForm(); };
+    PlayerControl->ClearList = [] { ShellClearList(); };
+    PlayerControl->AddPaths = [](const std::vector<std::string>& paths) { ShellAddPaths(paths); };
     shellUi_ = std::make_unique<TShellUi>(*this);
 
     QWidget* playList = ShellPlayListForm();
-    if (playList)
-        playList->setVisible(ConfigIni->PLAYLIST_VISIBLE);
+    playList->setVisible(ConfigIni->PLAYLIST_VISIBLE);
     FullScreen = false;
     LoadSkin();
     CheckForUpdateAtStart();
@@ -192,23 +202,19 @@ void TfrmMain::KeepSavedPosition()
 
 void TfrmMain::CheckForUpdateAtStart()
 {
-    // EnsureUpdater, then CheckForUpdate: added with the update check.
+    EnsureUpdater();
+    CheckForUpdate(this);
 }
 
 void TfrmMain::CreateConfigDialog()
 {
-    // TfrmConfig, created hidden: added with the settings dialog.
+    if (TfrmConfig* dialog = ::CreateConfigDialog(this))
+        dialog->hide();
 }
 
 bool TfrmMain::FormCloseQuery()
 {
-    if (QWidget* playList = ShellPlayListForm()) {
-        ConfigIni->PLAYLIST_LEFT = playList->x();
-        ConfigIni->PLAYLIST_TOP = playList->y();
-        ConfigIni->PLAYLIST_HEIGHT = playList->height();
-        ConfigIni->PLAYLIST_WIDTH = playList->width();
-        ConfigIni->PLAYLIST_VISIBLE = playList->isVisible();
-    }
+    ShellStorePlayListBounds();
     return true;
 }
 

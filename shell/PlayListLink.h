@@ -3,6 +3,7 @@
 #include <vector>
 
 class QWidget;
+class TPlayList;
 
 // The shell's calls into the playlist window and model.
 QWidget* ShellPlayListForm();           // EnsurePlayListForm, then the form
@@ -12,3 +13,7 @@ void ShellSetAddress(const std::string& address);
 void ShellAddFile(const std::string& path);
 void ShellAddPaths(const std::vector<std::string>& paths);
 void ShellSetPlaylistSelected(int index, bool selected);
+// The model over PlayListPaths and the playlist form's list control.
+TPlayList& ShellPlayListModel();
+// The form's bounds and visibility into the settings object.
+void ShellStorePlayListBounds();

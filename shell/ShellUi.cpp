@@ -117,6 +117,13 @@ void TShellUi::FocusButtonStopClick()
     main_.PlayerControl->FocusButtonStopClick();
 }
 
+bool TShellUi::EndOfFile()
+{
+    // The repeat and random switches decide what follows.
+    PlayOrder().EndOfFile();
+    return true;
+}
+
 void TShellUi::ResizeToVideo(int mode)
 {
     main_.PlayerWindow->ResizeToVideo(mode);

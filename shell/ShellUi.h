@@ -29,6 +29,7 @@ public:
     void FocusButtonPlayClick() override;
     void FocusButtonPauseClick() override;
     void FocusButtonStopClick() override;
+    bool EndOfFile() override;
     void ResizeToVideo(int mode) override;
     void SetTopmost() override;
     void SetNotTopmost() override;

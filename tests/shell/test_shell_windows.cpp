@@ -3,8 +3,14 @@
 #include "ConfigIni.h"
 #include "Engine.h"
 #include "MainWindow.h"
+#include "OutputParser.h"
+#include "PlayListForms.h"
+#include "PlayListLink.h"
+#include "PlaybackEngine.h"
+#include "EngineUi.h"
 #include "PlayerControl.h"
 #include "PlayerTitle.h"
+#include "PlayerTrackbar.h"
 #include "SkinImage.h"
 #include "PlayerWindow.h"
 #include "Records.h"
@@ -15,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -331,6 +338,129 @@ TEST_F(ShellWindows, ClosingStoresTheBoundsAndWritesTheSettings)
     EXPECT_TRUE(again.contains("LEFT=0")) << again.toStdString();
     EXPECT_TRUE(again.contains(QString("WIDTH=%1").arg(screen.width())));
     EXPECT_TRUE(again.contains(QString("HEIGHT=%1").arg(screen.height())));
+}
+
+
+// A playlist of real files with playable names.
+std::vector<std::string> MakeClips(const QStringList& names)
+{
+    const QString folder = Home->path() + "/clips/";
+    QDir().mkpath(folder);
+    std::vector<std::string> paths;
+    for (const QString& name : names) {
+        QFile f(folder + name);
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        paths.push_back((folder + name).toStdString());
+    }
+    return paths;
+}
+
+// Records what the order of play asks of the engine; starts no player.
+class RecordingEngine : public PlaybackEngine {
+public:
+    void ClosePlayer() override {}
+    void OpenMedia(const std::string& location) override { Opened.push_back(location); }
+    void TogglePause() override {}
+    void StopPlayback() override { ++Stops; }
+    int State() const override { return psPlaying; }
+    std::vector<std::string> Opened;
+    int Stops = 0;
+};
+
+TEST_F(ShellWindows, StatusLinesMoveTheElapsedTimeLabelOnScreen)
+{
+    QLabel* label = main_->PlayerTrackbar->LabelTime;
+    ASSERT_EQ(label->text(), "00:00:00");
+    const QImage before = label->grab().toImage();
+    FileInfo.Length = 60;
+    struct Case {
+        bool video;
+        const char* line;
+        const char* shown;
+    };
+    // The player's own status lines, as MPlayer writes them for a video and
+    // for a file without one.
+    const Case cases[] = {
+        {true, "A:   6.2 V:   6.2 A-V:  0.006 ct:  0.000   0/  0 ??% ??% ??,?% 0 0 \x1b[J", "00:00:06"},
+        {true, "A:3725.0 V:3725.0 A-V:  0.000 ct:  0.000   0/  0 ??% ??% ??,?% 0 0 ", "01:02:05"},
+        {false, "A:  12.0 (12.0) of 60.0 (01:00.0)  0.4% ", "00:00:12"},
+    };
+    for (const Case& c : cases) {
+        HasVideo = c.video;
+        HandlePlayerLine(c.line);
+        EXPECT_EQ(label->text(), QString(c.shown)) << c.line;
+    }
+    Wait(100);
+    // The label really shows the new time, not only holds it.
+    EXPECT_NE(label->grab().toImage(), before);
+    HasVideo = false;
+}
+
+TEST_F(ShellWindows, EngineSelectionReachesThePlaylistControl)
+{
+    ShellClearList();
+    ShellAddPaths(MakeClips({"a.avi", "b.avi", "c.avi"}));
+    TFileListBox* list = EnsurePlayListForm()->Window->JvListBoxFileList;
+    ASSERT_EQ(list->ItemCount(), 3);
+    Ui().SetPlaylistSelected(-1, true);
+    EXPECT_EQ(list->SelectedIndexes(), (std::vector<int>{0, 1, 2}));
+    Ui().SetPlaylistSelected(1, false);
+    EXPECT_EQ(list->SelectedIndexes(), (std::vector<int>{0, 2}));
+    Ui().SetPlaylistSelected(-1, false);
+    EXPECT_TRUE(list->SelectedIndexes().empty());
+    ShellClearList();
+}
+
+TEST_F(ShellWindows, EndOfFileFollowsTheRepeatSwitch)
+{
+    RecordingEngine engine;
+    SetPlayerEngine(&engine);
+    ShellClearList();
+    const auto clips = MakeClips({"one.avi", "two.avi"});
+    ShellAddPaths(clips);
+    PlayIndex = 1;
+    PlayingIndex = 1;
+    PlayerInfo.PLAYLOOP = true;
+    HandlePlayerLine("ID_EXIT=EOF");
+    EXPECT_EQ(engine.Opened, std::vector<std::string>{clips[0]});
+    EXPECT_EQ(PlayIndex, 0);
+
+    // Without repeat the end of the last entry stops.
+    PlayerInfo.PLAYLOOP = false;
+    engine.Opened.clear();
+    PlayIndex = 1;
+    PlayingIndex = 1;
+    HandlePlayerLine("ID_EXIT=EOF");
+    EXPECT_TRUE(engine.Opened.empty());
+    EXPECT_EQ(engine.Stops, 1);
+    SetPlayerEngine(nullptr);
+    ShellClearList();
+}
+
+TEST_F(ShellWindows, ClosingStoresThePlaylistBoundsAndTheNextStartShowsIt)
+{
+    TfrmPlayList* form = EnsurePlayListForm();
+    form->setGeometry(700, 100, 420, 260);
+    form->show();
+    Wait(300);
+    const QString ini = QString::fromStdString(ConfigIni->FileName());
+    main_->close();
+    main_.reset();
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    const QString section = text.mid(text.indexOf("[PLAYLIST]"));
+    EXPECT_TRUE(section.contains(QRegularExpression("\\[PLAYLIST\\]\\s+LEFT=700\\s+TOP=100\\s+HEIGHT=260\\s+WIDTH=420\\s+VISIBLE=1")))
+        << section.left(120).toStdString();
+
+    form->hide();
+    main_ = std::make_unique<TfrmMain>();
+    main_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+    Wait(200);
+    EXPECT_TRUE(EnsurePlayListForm()->isVisible());
+    EnsurePlayListForm()->hide();
 }
 
 } // namespace
