@@ -1,4 +1,5 @@
 #include "OutputParser.h"
+#include "TextUtil.h"
 
 #include "CommandChannel.h"
 #include "Capture.h"
@@ -127,31 +128,6 @@ bool splitAssignment(std::string_view line, std::string_view& key, std::string_v
     return true;
 }
 
-// "%S" takes the next argument, "%%" is a percent sign.
-std::string formatMessage(std::string_view pattern, std::initializer_list<std::string> args)
-{
-    std::string out;
-    auto arg = args.begin();
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size()) {
-            char next = pattern[i + 1];
-            if (next == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (next == 'S') {
-                if (arg != args.end())
-                    out += *arg++;
-                ++i;
-                continue;
-            }
-        }
-        out += pattern[i];
-    }
-    return out;
-}
-
 void showLength()
 {
     PosInfo.LengthText = FormatSeconds(FileInfo.Length);
@@ -264,7 +240,7 @@ void positionMessage(int t)
     std::string percent = t == 0 || FileInfo.Length == 0
         ? std::string("0.0")
         : FormatPercent(static_cast<double>(t) / FileInfo.Length * 100);
-    Ui().ShowCommandCaption(formatMessage(seekMessages[SeekMessageKind], {FormatSeconds(t), percent}));
+    Ui().ShowCommandCaption(FormatMessage(seekMessages[SeekMessageKind], {FormatSeconds(t), percent}));
 }
 
 void answerRule(std::string_view line)

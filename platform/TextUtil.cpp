@@ -60,6 +60,30 @@ std::string formatDouble(double value)
     return buf;
 }
 
+std::string FormatMessage(std::string_view pattern, std::initializer_list<std::string> args)
+{
+    std::string out;
+    auto arg = args.begin();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size()) {
+            char next = pattern[i + 1];
+            if (next == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (next == 'S') {
+                if (arg != args.end())
+                    out += *arg++;
+                ++i;
+                continue;
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
 std::string withTrailingSlash(std::string path)
 {
     if (!path.empty() && path.back() != '/')

@@ -1,4 +1,5 @@
 #include "CommandsLogic.h"
+#include "TextUtil.h"
 
 #include "CommandChannel.h"
 #include "Engine.h"
@@ -63,23 +64,7 @@ bool IsOpticalDriveName(const std::string& name)
 
 std::string FormatCommandMessage(const std::string& pattern, const std::string& value)
 {
-    std::string out;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size()) {
-            if (pattern[i + 1] == 'S') {
-                out += value;
-                ++i;
-                continue;
-            }
-            if (pattern[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-        }
-        out += pattern[i];
-    }
-    return out;
+    return FormatMessage(pattern, {value});
 }
 
 void StepColour(int& value, int step)
