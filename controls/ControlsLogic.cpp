@@ -1,16 +1,9 @@
 #include "ControlsLogic.h"
+#include "TextUtil.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace {
-// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4); the
-// default floating-point rounding mode does exactly that.
-int RoundHalfEven(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
-}
-}  // namespace
 
 int PixelToSeconds(int thumbLeft, int L, int W, int T, int length)
 {

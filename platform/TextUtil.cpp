@@ -1,5 +1,6 @@
 #include "TextUtil.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -45,6 +46,12 @@ std::string_view trimBlanks(std::string_view s)
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
         --e;
     return s.substr(b, e - b);
+}
+
+int RoundHalfEven(double value)
+{
+    // The default floating-point rounding mode rounds halves to even.
+    return static_cast<int>(std::nearbyint(value));
 }
 
 std::string formatDouble(double value)

@@ -9,6 +9,9 @@ std::string asciiUpper(std::string_view s);
 bool equalsNoCase(std::string_view a, std::string_view b);
 std::string_view trimBlanks(std::string_view s);
 
+// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+int RoundHalfEven(double value);
+
 // Locale-independent text of a double: shortest general form with at most 15
 // significant digits and "." as the separator (1, 1.1, -0.5).
 std::string formatDouble(double value);

@@ -1,53 +1,10 @@
 #include "Geometry.h"
+#include "TextUtil.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-// To the nearest integer, halves to even (the default rounding mode).
-int RoundHalfEven(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
-}
-} // namespace
-
-std::optional<TBounds> EdgeResizeBounds(const TBounds& old, int edge, int x, int y,
-                                        int minWidth, int minHeight)
-{
-    struct EdgeMoves {
-        bool Left, Top, Right, Bottom;
-    };
-    static constexpr EdgeMoves moves[8] = {
-        {true, true, false, false},  // top-left
-        {false, true, false, false}, // top
-        {false, true, true, false},  // top-right
-        {true, false, false, false}, // left
-        {false, false, true, false}, // right
-        {true, false, false, true},  // bottom-left
-        {false, false, false, true}, // bottom
-        {false, false, true, true},  // bottom-right
-    };
-    if (edge < 0 || edge > 7)
-        return std::nullopt;
-    const EdgeMoves& m = moves[edge];
-    TBounds b = old;
-    if (m.Left) {
-        b.Left = x;
-        b.Width = old.Right() - x;
-    }
-    if (m.Top) {
-        b.Top = y;
-        b.Height = old.Bottom() - y;
-    }
-    if (m.Right)
-        b.Width = x - b.Left;
-    if (m.Bottom)
-        b.Height = y - b.Top;
-    if (b.Height < minHeight || b.Width < minWidth)
-        return std::nullopt;
-    return b;
-}
 
 TBounds SnapToWorkArea(const TBounds& window, const TBounds& workArea, int distance)
 {

@@ -21,23 +21,6 @@ struct TPoint {
     bool operator==(const TPoint&) const = default;
 };
 
-// Edge codes of a resize from the window's border.
-enum TResizeEdge {
-    reTopLeft = 0,
-    reTop = 1,
-    reTopRight = 2,
-    reLeft = 3,
-    reRight = 4,
-    reBottomLeft = 5,
-    reBottom = 6,
-    reBottomRight = 7,
-};
-
-// The bounds a drag of the given edge to the pointer (x, y) asks for, or
-// nothing when they would fall below the minimum size.
-std::optional<TBounds> EdgeResizeBounds(const TBounds& old, int edge, int x, int y,
-                                        int minWidth, int minHeight);
-
 // Moves the window so that an edge lying within `distance` pixels of a
 // work-area edge sits on it.
 TBounds SnapToWorkArea(const TBounds& window, const TBounds& workArea, int distance);
