@@ -137,6 +137,14 @@ TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent)
     p.setColor(QPalette::Text, ListText);
     setPalette(p);
     setAutoFillBackground(true);
+    // The platform's light scroll bar would be the one bright patch on the
+    // dark skin; draw it in the skin's colours instead.
+    verticalScrollBar()->setStyleSheet(
+        "QScrollBar:vertical { background: #161618; width: 10px; margin: 0; border: none; }"
+        "QScrollBar::handle:vertical { background: #4a4a50; min-height: 24px; border-radius: 4px; margin: 1px; }"
+        "QScrollBar::handle:vertical:hover { background: #cd8c21; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
     setMouseTracking(true);
 }
 
