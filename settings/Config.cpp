@@ -111,16 +111,20 @@ void TfrmConfig::showEvent(QShowEvent* event)
 void TfrmConfig::FormShow()
 {
     JvXPButtonFormActive(JvXPButtonGeneral);
-    for (TConfigPage* page : pages_)
+    for (TConfigPage* page : pages_) {
+        page->EnsureBuilt();
         page->Fill();
+    }
 }
 
 void TfrmConfig::JvXPButtonApplyClick()
 {
     TConfigValues values;
     values.Settings = PlayerInfo;
-    for (TConfigPage* page : pages_)
+    for (TConfigPage* page : pages_) {
+        page->EnsureBuilt();
         page->Read(values.Settings);
+    }
     values.Associations = frmConfigETC->Rows();
 
     SwitchImages switches;

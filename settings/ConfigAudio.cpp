@@ -27,7 +27,7 @@ constexpr Band Bands[] = {
 
 } // namespace
 
-TfrmConfigAudio::TfrmConfigAudio(QWidget* parent) : TConfigPage(parent)
+void TfrmConfigAudio::Build()
 {
     QWidget* sheet = AddTab("소리", "소리 출력에 관련된 사항을 설정합니다.");
     QGroupBox* group = MakeGroup(sheet, "이퀄라이저", QRect(5, 28, 432, 236));

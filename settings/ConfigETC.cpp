@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-TfrmConfigETC::TfrmConfigETC(QWidget* parent) : TConfigPage(parent)
+void TfrmConfigETC::Build()
 {
     auto* sheet = new QWidget;
     Tabs->addTab(sheet, QString::fromUtf8("파일 연결"));

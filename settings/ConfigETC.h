@@ -12,7 +12,7 @@ class QTreeWidget;
 // time it is shown; nothing reaches the registry before the dialog's apply.
 class TfrmConfigETC : public TConfigPage {
 public:
-    explicit TfrmConfigETC(QWidget* parent);
+    explicit TfrmConfigETC(QWidget* parent) : TConfigPage(parent) {}
 
     // Empties the list, fills it again and ticks what the program owns.
     void Fill() override;
@@ -20,13 +20,16 @@ public:
     // Every row's extension and tick, in list order.
     std::vector<TAssociationRow> Rows() const;
 
-    QLabel* JvLabelFileExt;
-    QTreeWidget* JvListViewList;
-    QPushButton* JvXPButtonSelect;
-    QPushButton* JvXPButtonCancel;
+    QLabel* JvLabelFileExt = nullptr;
+    QTreeWidget* JvListViewList = nullptr;
+    QPushButton* JvXPButtonSelect = nullptr;
+    QPushButton* JvXPButtonCancel = nullptr;
 
     void JvXPButtonSelectClick();
     void JvXPButtonCancelClick();
+
+protected:
+    void Build() override;
 
 private:
     void TickAll(bool on);

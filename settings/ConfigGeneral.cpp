@@ -19,7 +19,7 @@ const G::Box G::Boxes[10] = {
     {&G::JvCheckBoxGeneralMinimizePause, &S::GENERALMINIMIZEPAUSE},
 };
 
-TfrmConfigGeneral::TfrmConfigGeneral(QWidget* parent) : TConfigPage(parent)
+void TfrmConfigGeneral::Build()
 {
     QWidget* sheet = AddTab("일반", "프로그램의 일반적인 사항을 설정합니다.");
     QGroupBox* group = MakeGroup(sheet, "일반 설정", QRect(5, 28, 432, 236));

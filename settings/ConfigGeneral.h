@@ -6,21 +6,24 @@ class QCheckBox;
 // General page: the ten "CONFIGGENERAL" boxes.
 class TfrmConfigGeneral : public TConfigPage {
 public:
-    explicit TfrmConfigGeneral(QWidget* parent);
+    explicit TfrmConfigGeneral(QWidget* parent) : TConfigPage(parent) {}
 
     void Fill() override;
     void Read(TPlayerSettings& values) const override;
 
-    QCheckBox* JvCheckBoxGeneralAlwaysTop;
-    QCheckBox* JvCheckBoxGeneralPlayingTop;
-    QCheckBox* JvCheckBoxGeneralSubShow;
-    QCheckBox* JvCheckBoxGeneralMsgShow;
-    QCheckBox* JvCheckBoxGeneralAutoSort;
-    QCheckBox* JvCheckBoxGeneralNearFileAdd;
-    QCheckBox* JvCheckBoxGeneralStartPosition;
-    QCheckBox* JvCheckBoxGeneralLoadPlayList;
-    QCheckBox* JvCheckBoxGeneralMultiExecute;
-    QCheckBox* JvCheckBoxGeneralMinimizePause;
+    QCheckBox* JvCheckBoxGeneralAlwaysTop = nullptr;
+    QCheckBox* JvCheckBoxGeneralPlayingTop = nullptr;
+    QCheckBox* JvCheckBoxGeneralSubShow = nullptr;
+    QCheckBox* JvCheckBoxGeneralMsgShow = nullptr;
+    QCheckBox* JvCheckBoxGeneralAutoSort = nullptr;
+    QCheckBox* JvCheckBoxGeneralNearFileAdd = nullptr;
+    QCheckBox* JvCheckBoxGeneralStartPosition = nullptr;
+    QCheckBox* JvCheckBoxGeneralLoadPlayList = nullptr;
+    QCheckBox* JvCheckBoxGeneralMultiExecute = nullptr;
+    QCheckBox* JvCheckBoxGeneralMinimizePause = nullptr;
+
+protected:
+    void Build() override;
 
 private:
     struct Box {

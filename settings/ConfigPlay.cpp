@@ -4,7 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
-TfrmConfigPlay::TfrmConfigPlay(QWidget* parent) : TConfigPage(parent)
+void TfrmConfigPlay::Build()
 {
     QWidget* sheet = AddTab("재생", "재생에 관련된 사항을 설정합니다.");
 

@@ -80,7 +80,7 @@ void FontRowControls(QWidget* group, TFontList*& face, TNumberBox*& size, QCheck
 
 } // namespace
 
-TfrmConfigSub::TfrmConfigSub(QWidget* parent) : TConfigPage(parent)
+void TfrmConfigSub::Build()
 {
     // Tab "자막"
     QWidget* sub = AddTab("자막", "자막의 출력 방식과 글꼴등을 설정할 수 있습니다.");

@@ -13,7 +13,7 @@ constexpr const char* SliderLabels[] = {"명도 : ", "대비 : ", "채도 : ", "
 
 } // namespace
 
-TfrmConfigVideo::TfrmConfigVideo(QWidget* parent) : TConfigPage(parent)
+void TfrmConfigVideo::Build()
 {
     QWidget* video = AddTab("영상", "영상 출력에 관련된 사항을 설정합니다.");
     QGroupBox* picture = MakeGroup(video, "영상 조절", QRect(5, 28, 432, 200));

@@ -11,26 +11,29 @@ class QSlider;
 // the picture shape and ratio, which wait for the player's next start.
 class TfrmConfigVideo : public TConfigPage {
 public:
-    explicit TfrmConfigVideo(QWidget* parent);
+    explicit TfrmConfigVideo(QWidget* parent) : TConfigPage(parent) {}
 
     void Fill() override;
     void Read(TPlayerSettings& values) const override;
 
-    QSlider* JvTrackBarBrightness;
-    QSlider* JvTrackBarContrast;
-    QSlider* JvTrackBarSaturation;
-    QSlider* JvTrackBarHue;
-    QPushButton* JvXPButtonColorHome;
+    QSlider* JvTrackBarBrightness = nullptr;
+    QSlider* JvTrackBarContrast = nullptr;
+    QSlider* JvTrackBarSaturation = nullptr;
+    QSlider* JvTrackBarHue = nullptr;
+    QPushButton* JvXPButtonColorHome = nullptr;
 
-    QRadioButton* JvRadioButtonAspectNo;
-    QRadioButton* JvRadioButtonAspectDefault;
-    QRadioButton* JvRadioButtonAspectFull;
-    QComboBox* JvComboBoxAspectIndex;
+    QRadioButton* JvRadioButtonAspectNo = nullptr;
+    QRadioButton* JvRadioButtonAspectDefault = nullptr;
+    QRadioButton* JvRadioButtonAspectFull = nullptr;
+    QComboBox* JvComboBoxAspectIndex = nullptr;
 
     void JvXPButtonColorHomeClick();
+
+protected:
+    void Build() override;
 
 private:
     QSlider* Slider(TPictureValue which) const;
     void SetShape(int aspect);
-    QButtonGroup* shapes_;
+    QButtonGroup* shapes_ = nullptr;
 };

@@ -139,9 +139,18 @@ TConfigPage::TConfigPage(QWidget* parent) : QWidget(parent)
     hide();
 }
 
+void TConfigPage::EnsureBuilt()
+{
+    if (built_)
+        return;
+    built_ = true;
+    Build();
+}
+
 void TConfigPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    EnsureBuilt();
     Fill();
 }
 

@@ -51,11 +51,16 @@ public:
 
 // A page of the settings dialog: a borderless 450 x 300 form holding a tab
 // control. It fills itself from PlayerInfo whenever it becomes visible.
+// Its controls are made the first time it is needed, not when the dialog is
+// created hidden at start-up: measuring their Korean captions loads and maps
+// most of the face's glyphs.
 class TConfigPage : public QWidget {
 public:
     explicit TConfigPage(QWidget* parent);
 
     int Tag = 0;   // the tag of the page button that showed it last
+
+    void EnsureBuilt();
 
     virtual void Fill() = 0;
     virtual void Read(TPlayerSettings& values) const = 0;
@@ -63,10 +68,14 @@ public:
     QTabWidget* Tabs = nullptr;
 
 protected:
+    virtual void Build() = 0;
     void showEvent(QShowEvent* event) override;
 
     // A tab with its one-line description at 5, 8.
     QWidget* AddTab(const char* caption, const char* description);
+
+private:
+    bool built_ = false;
 };
 
 // Layout helpers at design coordinates.

@@ -1,6 +1,7 @@
 #include "ShellUi.h"
 
 #include "AnimationWidget.h"
+#include "Engine.h"
 #include "MainWindow.h"
 #include "PlayListLink.h"
 #include "PlayerControl.h"
@@ -187,7 +188,11 @@ void TShellUi::SetTitle(const std::string& text)
 
 void TShellUi::SettleAfterClose()
 {
-    QThread::msleep(50);
+    // The pause lets an old player's last hand-overs arrive; before the first
+    // launch there is none to wait for, and the first play at start-up would
+    // only hold the window back.
+    if (PlayerLaunch)
+        QThread::msleep(50);
     QCoreApplication::processEvents();
 }
 

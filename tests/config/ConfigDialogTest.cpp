@@ -250,8 +250,27 @@ TEST_F(ConfigDialog, FontListKeepsItsEntryForAFaceNotInstalled)
     EXPECT_EQ(PlayerInfo.SUBFONTNAME, faces[1].toStdString());
 }
 
+// The dialog is created hidden at start-up; its pages' controls are made only
+// when it is first shown, and then all of them, filled from the settings.
+TEST_F(ConfigDialog, PagesAreMadeWhenTheDialogIsFirstShown)
+{
+    EXPECT_EQ(dialog->frmConfigGeneral->JvCheckBoxGeneralAlwaysTop, nullptr);
+    EXPECT_EQ(dialog->frmConfigSub->JvFontComboBoxSubFontName, nullptr);
+    EXPECT_EQ(dialog->frmConfigETC->JvListViewList, nullptr);
+    PlayerInfo.GENERALALWAYSTOP = true;
+    PlayerInfo.AUDIOEQUSE = true;
+    Open();
+    ASSERT_NE(dialog->frmConfigGeneral->JvCheckBoxGeneralAlwaysTop, nullptr);
+    EXPECT_TRUE(dialog->frmConfigGeneral->JvCheckBoxGeneralAlwaysTop->isChecked());
+    ASSERT_NE(dialog->frmConfigAudio->JvCheckBoxAudioEQUse, nullptr);
+    EXPECT_TRUE(dialog->frmConfigAudio->JvCheckBoxAudioEQUse->isChecked());
+    ASSERT_NE(dialog->frmConfigETC->JvListViewList, nullptr);
+    EXPECT_EQ(dialog->frmConfigETC->JvListViewList->topLevelItemCount(), 20);
+}
+
 TEST_F(ConfigDialog, FontListOffersKoreanFaces)
 {
+    Open();
     const TFontList* list = dialog->frmConfigSub->JvFontComboBoxSubMsgFontName;
     EXPECT_GE(list->findText("NanumGothic"), 0);
     // A fresh list starts on the face standing in for "굴림".
@@ -375,6 +394,7 @@ TEST_F(ConfigDialog, SettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
 
 TEST_F(ConfigDialog, AssociationPageListsTheTwentyExtensions)
 {
+    Open();
     TfrmConfigETC* page = dialog->frmConfigETC;
     EXPECT_EQ(page->JvLabelFileExt->text(),
               QStringLiteral("선택된 미디어 형식은 토반 플레이어를 기본으로 사용하게 됩니다."));
