@@ -49,10 +49,17 @@ TProcessorThread::TProcessorThread(TPlayerLaunch* launch, int outputFd, int stop
 }
 
 namespace {
-// Output is handed to the GUI thread at most this long after it arrived. The
-// player prints a status line per video frame (about 100 a second for sound
-// alone); handing each over on its own wakes the GUI thread as often.
+// Output is handed to the GUI thread in batches. The player prints a status
+// line ending in a carriage return per video frame (about 100 a second for
+// sound alone); handing each over on its own, or even waking for each, costs
+// more than everything else the player process does while a file plays. A
+// batch of status lines alone waits longer than one that holds other output
+// (answers, identification, messages).
+constexpr int StatusHandOverDelayMs = 100;
 constexpr int HandOverDelayMs = 50;
+// Read in one go at a batch's deadline at most; more waits for the next one.
+constexpr size_t MaxBatchBytes = 64 * 1024;
+constexpr size_t ChunkBytes = 1024;
 
 int msUntil(const std::chrono::steady_clock::time_point& deadline)
 {
@@ -83,55 +90,74 @@ bool TProcessorThread::handOver(const char* bytes, size_t count)
 void TProcessorThread::run()
 {
     Data.clear();
-    char buffer[1025];
-    bool stopping = false;
-    // Bytes read but not yet handed over, and when they must be.
+    // Non-blocking, so that a batch takes exactly what the pipe holds.
+    ::fcntl(outputFd_, F_SETFL, ::fcntl(outputFd_, F_GETFL) | O_NONBLOCK);
+    char buffer[ChunkBytes];
+    // Bytes read but not yet handed over, when they must be, and whether
+    // anything but status lines is among them.
     std::string held;
+    held.reserve(MaxBatchBytes + ChunkBytes);
+    std::chrono::steady_clock::time_point first;
     std::chrono::steady_clock::time_point deadline;
+    bool onlyStatus = true;
     auto flush = [&] {
         if (held.empty())
             return;
         handOver(held.data(), held.size());
         held.clear();
     };
-    for (;;) {
-        if (!stopping) {
-            pollfd fds[2] = {{outputFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
-            int r = ::poll(fds, 2, held.empty() ? -1 : msUntil(deadline));
-            if (r < 0) {
-                if (errno == EINTR)
-                    continue;
-                flush();
-                return;
-            }
-            if (r == 0) {
-                flush();
+    // Reads what the pipe holds now, in chunks of at most 1024 bytes; false
+    // at the end of the output or on a read error.
+    auto drain = [&]() -> bool {
+        while (held.size() < MaxBatchBytes) {
+            const ssize_t n = ::read(outputFd_, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
                 continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return true;
+            if (n <= 0)
+                return false;
+            // A zero byte ends the text of its own chunk only.
+            const void* nul = std::memchr(buffer, 0, static_cast<size_t>(n));
+            const size_t length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buffer)
+                                      : static_cast<size_t>(n);
+            if (held.empty()) {
+                first = std::chrono::steady_clock::now();
+                onlyStatus = true;
             }
-            if (fds[1].revents & POLLIN) {
-                // Asked to finish: hand over what the ended player left in the
-                // pipe (its last lines, such as the end of the file), then stop.
-                flush();
-                stopping = true;
-                int flags = ::fcntl(outputFd_, F_GETFL);
-                ::fcntl(outputFd_, F_SETFL, flags | O_NONBLOCK);
-            }
+            if (onlyStatus && std::memchr(buffer, '\n', length))
+                onlyStatus = false;
+            held.append(buffer, length);
+            deadline = first + std::chrono::milliseconds(onlyStatus ? StatusHandOverDelayMs
+                                                                    : HandOverDelayMs);
         }
-        ssize_t n = ::read(outputFd_, buffer, 1024);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
+        return true;
+    };
+    for (;;) {
+        // While output is held only a stop request cuts the wait short; what
+        // arrives meanwhile is read in one go at the deadline.
+        const bool holding = !held.empty();
+        pollfd fds[2] = {{stopFd_, POLLIN, 0}, {outputFd_, POLLIN, 0}};
+        const int r = ::poll(fds, holding ? 1 : 2, holding ? msUntil(deadline) : -1);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
             flush();
             return;
         }
-        // A zero byte ends the text of its own chunk only.
-        const void* nul = std::memchr(buffer, 0, static_cast<size_t>(n));
-        const size_t length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buffer)
-                                  : static_cast<size_t>(n);
-        if (held.empty())
-            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(HandOverDelayMs);
-        held.append(buffer, length);
-        if (stopping)
+        if (fds[0].revents & POLLIN) {
+            // Asked to finish: hand over what the ended player left in the
+            // pipe (its last lines, such as the end of the file), then stop.
+            while (drain() && !held.empty())
+                flush();
+            flush();
+            return;
+        }
+        if (!drain()) {
+            flush();
+            return;
+        }
+        if (!held.empty() && (held.size() >= MaxBatchBytes || msUntil(deadline) == 0))
             flush();
     }
 }

@@ -39,7 +39,10 @@ unsigned long TShellUi::VideoWindowId()
 
 void TShellUi::SetTimeLabel(const std::string& text)
 {
-    main_.PlayerTrackbar->LabelTime->setText(QString::fromStdString(text));
+    // Comes with every status line; most carry the second already shown.
+    QLabel* label = main_.PlayerTrackbar->LabelTime;
+    if (!QAnyStringView::equal(label->text(), QUtf8StringView(text)))
+        label->setText(QString::fromStdString(text));
 }
 
 void TShellUi::SetLengthLabel(const std::string& text)
