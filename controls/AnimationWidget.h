@@ -1,14 +1,24 @@
 #pragma once
-#include <QLabel>
+#include <QImage>
+#include <QImageReader>
+#include <QTimer>
+#include <QWidget>
+
 #include <memory>
 #include <string>
-
-class QMovie;
+#include <vector>
 
 // Plays one of the animations shipped beside the program (AppPath + base
 // name + ".gif"), for the audio-only and loading animations of the video area.
-class TAnimationWidget : public QLabel {
-    Q_OBJECT
+//
+// It runs for as long as a file plays, so each frame has to be cheap: frames
+// are decoded once and kept with their palette (a byte a pixel), together
+// with the parts that differ from the frame before. Each tick expands only
+// those parts into a reused buffer at the largest whole-number scale that
+// fits, centred. On X11 they go straight to the widget's own window (no
+// backing store to repaint, compose and wait for); elsewhere they are
+// painted as usual.
+class TAnimationWidget : public QWidget {
 public:
     explicit TAnimationWidget(QWidget* parent = nullptr);
     ~TAnimationWidget() override;
@@ -24,10 +34,50 @@ public:
     // Hide and stop.
     void Stop();
 
+    // Where the current frame is drawn inside the widget.
+    QRect FrameRect() const;
+    // The current frame as drawn (at FrameRect's size).
+    const QImage& ShownFrame() const { return shown_; }
+    int CurrentFrame() const { return static_cast<int>(current_); }
+    // Frames decoded so far (all of them after the first pass).
+    int DecodedFrames() const { return static_cast<int>(frames_.size()); }
+    // Whether frames go to the window directly.
+    bool DrawsDirectly() const { return direct_ != nullptr; }
+
+    QPaintEngine* paintEngine() const override;
+
 protected:
-    void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Frame {
+        QImage Pixels;   // indexed, or 32-bit when it has too many colours
+        int DelayMs;
+        // What differs from the frame played before it, in the picture's
+        // pixels; known for the first frame once the last one is decoded.
+        std::vector<QRect> Changed;
+        bool ChangedKnown = false;
+    };
+    struct DirectTarget;
     void ShowAndPlay();
-    std::unique_ptr<QMovie> movie_;
+    void NextFrame();
+    bool DecodeNext();
+    void ShowFrame(size_t index);
+    // Expands the current frame into shown_: all of it, or only `parts`.
+    void RenderShown(const std::vector<QRect>* parts = nullptr);
+    // A part of the picture where it lies in shown_.
+    QRect Scaled(const QRect& part) const;
+
+    QString path_;
+    QSize frameSize_;
+    std::unique_ptr<QImageReader> reader_;   // until every frame is decoded
+    std::vector<Frame> frames_;
+    size_t current_ = 0;
+    QImage shown_;   // the current frame at its drawn size, 32 bits, reused
+    size_t shownFrame_ = 0;
+    bool shownValid_ = false;   // shown_ holds frame shownFrame_ in full
+    std::vector<QRect> sendParts_;   // reused for each frame
+    QTimer timer_;
+    std::unique_ptr<DirectTarget> direct_;
 };

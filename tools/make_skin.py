@@ -920,11 +920,13 @@ def loading_gif(path):
 
 def radio_gif(path):
     """A segmented equaliser over a faint reflection, looping every 32 frames."""
-    w, h, n = 320, 160, 32
-    bars, bw, gap = 16, 12, 6
+    # Narrower than the video panel of the smallest window, so the player
+    # never has to scale it down.
+    w, h, n = 300, 150, 32
+    bars, bw, gap = 16, 11, 6
     x0 = (w - (bars * bw + (bars - 1) * gap)) // 2
-    base = 112          # bottom of the bars
-    seg, segs = 5, 18   # 4 lit rows + 1 dark row per segment
+    base = 105          # bottom of the bars
+    seg, segs = 5, 17   # 4 lit rows + 1 dark row per segment
     peaks = [0.0] * bars
     frames = []
     seg_colour = [lerp(AMBER_DARK, AMBER, k / (segs - 1)) if k < segs - 3
@@ -960,7 +962,8 @@ def radio_gif(path):
                     d.rectangle([x, y1 - seg + 3, x + bw - 1, y1 - 1], fill=(236, 236, 240))
             if pass_ == 2:
                 frames.append(img)
-    save_gif(path, frames, 70)
+    # Ten frames a second: it plays for as long as a song does.
+    save_gif(path, frames, 100)
 
 
 def main():

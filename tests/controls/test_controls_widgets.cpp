@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -733,6 +735,75 @@ TEST(Animation, PlacementAndPlayback)
     EXPECT_FALSE(loading.isVisible());
     EXPECT_FALSE(loading.IsPlaying());
     EXPECT_FALSE(audio.SetAnimation("no_such_animation"));
+}
+
+// The picture is drawn centred at the largest whole-number scale that fits,
+// and shrunk (keeping its shape) only when it does not fit at all.
+TEST(Animation, FrameScaleAndPlace)
+{
+    TempHome home;
+    AppPath = std::string(TOVAN_SOURCE_DIR) + "/data/";
+    const QSize picture = QImageReader(QString::fromStdString(AppPath + "glimmet_radio.gif")).size();
+    ASSERT_EQ(picture, QSize(300, 150));
+    struct Case {
+        QSize panel;
+        QRect frame;   // inside the animation's own area (panel less 10 on every side)
+    };
+    const Case cases[] = {
+        {{588, 362}, {134, 96, 300, 150}},   // the usual window: natural size
+        {{338, 250}, {9, 40, 300, 150}},     // the smallest window still fits
+        {{1280, 1000}, {30, 190, 1200, 600}},  // full screen: four times
+        {{220, 170}, {0, 25, 200, 100}},     // smaller than the picture: shrunk
+    };
+    for (const Case& c : cases) {
+        QWidget panel;
+        panel.resize(c.panel);
+        TAnimationWidget audio(&panel);
+        ASSERT_TRUE(audio.SetAnimation("glimmet_radio"));
+        audio.PlaceAudio(c.panel.width(), c.panel.height());
+        EXPECT_EQ(audio.FrameRect(), c.frame) << c.panel.width() << "x" << c.panel.height();
+    }
+}
+
+// Frames after the first are built from the parts that changed; what is
+// shown must still be exactly the file's frame, on every pass and at a
+// larger scale.
+TEST(Animation, ShownFramesMatchTheFile)
+{
+    TempHome home;
+    AppPath = std::string(TOVAN_SOURCE_DIR) + "/data/";
+    const QString path = QString::fromStdString(AppPath + "loading.gif");
+    std::vector<QImage> expected;
+    QImageReader reader(path);
+    for (QImage frame; reader.read(&frame);)
+        expected.push_back(frame.convertToFormat(QImage::Format_RGB32));
+    ASSERT_GT(expected.size(), 2u);
+
+    QWidget panel;
+    panel.resize(200, 200);   // 180 x 180 for the animation: twice 80 x 80
+    panel.show();
+    TAnimationWidget animation(&panel);
+    ASSERT_TRUE(animation.SetAnimation("loading"));
+    animation.PlaceAudio(panel.width(), panel.height());
+    ASSERT_EQ(animation.FrameRect().size(), QSize(160, 160));
+
+    // A pass and a half, so that the loop back to the first frame is seen too.
+    const int wanted = static_cast<int>(expected.size() * 3 / 2);
+    int seen = 0, last = -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (seen < wanted && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (animation.CurrentFrame() == last)
+            continue;
+        last = animation.CurrentFrame();
+        ++seen;
+        const QImage want = expected[static_cast<size_t>(last)].scaled(160, 160, Qt::IgnoreAspectRatio,
+                                                                      Qt::FastTransformation);
+        ASSERT_EQ(animation.ShownFrame(), want) << "frame " << last << " after " << seen << " frames";
+    }
+    EXPECT_EQ(seen, wanted);
+    EXPECT_EQ(animation.DecodedFrames(), static_cast<int>(expected.size()));
 }
 
 }  // namespace
