@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <array>
 
 #include "ControlsLogic.h"
 #include "ProgramPaths.h"
@@ -19,59 +20,98 @@ constexpr QRgb Background = 0xFF010000u;
 // A GIF frame without a delay of its own.
 constexpr int DefaultDelayMs = 100;
 
-// Differences between frames are found in blocks of this size.
-constexpr int TileWidth = 16;
-constexpr int TileHeight = 8;
-
 // One row of a frame as colours.
-void RowColours(const QImage& image, int y, std::vector<QRgb>& row)
+void RowColours(const QImage& image, const QList<QRgb>& table, int y, std::vector<QRgb>& row)
 {
     const int w = image.width();
     row.resize(static_cast<size_t>(w));
     if (image.format() == QImage::Format_Indexed8) {
         const uchar* in = image.constScanLine(y);
+        const QRgb* colours = table.constData();
+        const qsizetype count = table.size();
         for (int x = 0; x < w; ++x)
-            row[static_cast<size_t>(x)] = image.color(in[x]);
+            row[static_cast<size_t>(x)] = in[x] < count ? colours[in[x]] : 0;
     } else {
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         std::copy(in, in + w, row.begin());
     }
 }
 
-// The blocks where `after` differs from `before`, neighbours in a row merged.
-std::vector<QRect> ChangedParts(const QImage& before, const QImage& after)
+// The frame with a palette of its own colours, a byte a pixel; a null image
+// when it has more than 256.
+QImage Indexed(const QImage& frame)
 {
-    if (before.size() != after.size())
-        return {QRect(QPoint(0, 0), after.size())};
-    const int w = after.width(), h = after.height();
-    const int columns = (w + TileWidth - 1) / TileWidth;
-    std::vector<QRect> parts;
-    std::vector<QRgb> a, b;
-    std::vector<bool> dirty(static_cast<size_t>(columns));
-    for (int top = 0; top < h; top += TileHeight) {
-        std::fill(dirty.begin(), dirty.end(), false);
-        const int bottom = std::min(h, top + TileHeight);
-        for (int y = top; y < bottom; ++y) {
-            RowColours(before, y, a);
-            RowColours(after, y, b);
-            for (int x = 0; x < w; ++x)
-                if (a[static_cast<size_t>(x)] != b[static_cast<size_t>(x)])
-                    dirty[static_cast<size_t>(x / TileWidth)] = true;
-        }
-        for (int c = 0; c < columns;) {
-            if (!dirty[static_cast<size_t>(c)]) {
-                ++c;
+    const QImage rgb = frame.format() == QImage::Format_RGB32 || frame.format() == QImage::Format_ARGB32
+        ? frame
+        : frame.convertToFormat(QImage::Format_ARGB32);
+    QImage out(rgb.size(), QImage::Format_Indexed8);
+    QList<QRgb> table;
+    // Colour to palette index, open addressing; 1024 slots for 256 colours.
+    constexpr size_t Slots = 1024;
+    std::array<QRgb, Slots> keys{};
+    std::array<int, Slots> indices;
+    indices.fill(-1);
+    const int w = rgb.width(), h = rgb.height();
+    QRgb last = 0;
+    uchar lastIndex = 0;
+    bool haveLast = false;
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* to = out.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = in[x];
+            // Runs of one colour are the common case.
+            if (haveLast && c == last) {
+                to[x] = lastIndex;
                 continue;
             }
-            int end = c;
-            while (end < columns && dirty[static_cast<size_t>(end)])
-                ++end;
-            const int left = c * TileWidth;
-            parts.emplace_back(left, top, std::min(w, end * TileWidth) - left, bottom - top);
-            c = end;
+            size_t slot = (c * 2654435761u) >> 22 & (Slots - 1);
+            while (indices[slot] >= 0 && keys[slot] != c)
+                slot = (slot + 1) & (Slots - 1);
+            if (indices[slot] < 0) {
+                if (table.size() == 256)
+                    return {};
+                keys[slot] = c;
+                indices[slot] = static_cast<int>(table.size());
+                table.append(c);
+            }
+            last = c;
+            lastIndex = static_cast<uchar>(indices[slot]);
+            haveLast = true;
+            to[x] = lastIndex;
         }
     }
-    return parts;
+    out.setColorTable(table);
+    return out;
+}
+
+// The smallest rectangle holding every pixel where `after` differs from
+// `before`; empty when they are the same.
+QRect ChangedRect(const QImage& before, const QImage& after)
+{
+    if (before.size() != after.size())
+        return QRect(QPoint(0, 0), after.size());
+    const int w = after.width(), h = after.height();
+    int left = w, right = -1, top = h, bottom = -1;
+    std::vector<QRgb> a, b;
+    const QList<QRgb> beforeTable = before.colorTable(), afterTable = after.colorTable();
+    for (int y = 0; y < h; ++y) {
+        RowColours(before, beforeTable, y, a);
+        RowColours(after, afterTable, y, b);
+        int x = 0;
+        while (x < w && a[static_cast<size_t>(x)] == b[static_cast<size_t>(x)])
+            ++x;
+        if (x == w)
+            continue;
+        int last = w - 1;
+        while (a[static_cast<size_t>(last)] == b[static_cast<size_t>(last)])
+            --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 Display* X11Display()
@@ -235,11 +275,11 @@ bool TAnimationWidget::DecodeNext()
         return false;
     const int delay = reader_->nextImageDelay();
     // A palette of at most 256 colours is kept exactly, a byte a pixel.
-    QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-    const bool exact = indexed.colorCount() > 0 && indexed.convertToFormat(image.format()) == image;
-    Frame frame{exact ? std::move(indexed) : std::move(image), delay > 0 ? delay : DefaultDelayMs, {}, false};
+    QImage indexed = Indexed(image);
+    Frame frame{indexed.isNull() ? image.convertToFormat(QImage::Format_RGB32) : std::move(indexed),
+                delay > 0 ? delay : DefaultDelayMs, {}, false};
     if (!frames_.empty()) {
-        frame.Changed = ChangedParts(frames_.back().Pixels, frame.Pixels);
+        frame.Changed = ChangedRect(frames_.back().Pixels, frame.Pixels);
         frame.ChangedKnown = true;
     }
     frames_.push_back(std::move(frame));
@@ -255,7 +295,7 @@ void TAnimationWidget::NextFrame()
             reader_.reset();
             next = 0;
             // From the last frame back to the first.
-            frames_.front().Changed = ChangedParts(frames_.back().Pixels, frames_.front().Pixels);
+            frames_.front().Changed = ChangedRect(frames_.back().Pixels, frames_.front().Pixels);
             frames_.front().ChangedKnown = true;
         }
     } else if (next >= frames_.size()) {
@@ -276,28 +316,20 @@ void TAnimationWidget::ShowFrame(size_t index)
         && shown_.size() == area.size() && frame.Pixels.format() == QImage::Format_Indexed8
         && area.width() % frame.Pixels.width() == 0;
     current_ = index;
-    RenderShown(partial ? &frame.Changed : nullptr);
-    if (isVisible() && !area.isEmpty()) {
-        sendParts_.clear();
-        if (partial) {
-            for (const QRect& part : frame.Changed)
-                sendParts_.push_back(Scaled(part));
-        } else {
-            sendParts_.emplace_back(QPoint(0, 0), area.size());
-        }
+    RenderShown(partial ? frame.Changed : QRect(QPoint(0, 0), frame.Pixels.size()));
+    const QRect part = partial ? Scaled(frame.Changed) : QRect(QPoint(0, 0), area.size());
+    if (isVisible() && !part.isEmpty()) {
         if (direct_) {
             if (direct_->Prepare(this)) {
                 if (XImage* image = direct_->ImageFor(shown_)) {
-                    for (const QRect& r : sendParts_)
-                        XPutImage(direct_->Dpy, direct_->Win, direct_->Gc, image, r.x(), r.y(),
-                                  area.x() + r.x(), area.y() + r.y(), static_cast<unsigned>(r.width()),
-                                  static_cast<unsigned>(r.height()));
+                    XPutImage(direct_->Dpy, direct_->Win, direct_->Gc, image, part.x(), part.y(),
+                              area.x() + part.x(), area.y() + part.y(), static_cast<unsigned>(part.width()),
+                              static_cast<unsigned>(part.height()));
                     XFlush(direct_->Dpy);
                 }
             }
         } else {
-            for (const QRect& r : sendParts_)
-                update(r.translated(area.topLeft()));
+            update(part.translated(area.topLeft()));
         }
     }
     timer_.start(frame.DelayMs);
@@ -309,7 +341,7 @@ QRect TAnimationWidget::Scaled(const QRect& part) const
     return QRect(part.x() * scale, part.y() * scale, part.width() * scale, part.height() * scale);
 }
 
-void TAnimationWidget::RenderShown(const std::vector<QRect>* parts)
+void TAnimationWidget::RenderShown(QRect part)
 {
     shownValid_ = false;
     if (current_ >= frames_.size())
@@ -318,11 +350,11 @@ void TAnimationWidget::RenderShown(const std::vector<QRect>* parts)
     const QSize drawn = FrameRect().size();
     if (drawn.isEmpty())
         return;
+    const int w = pixels.width(), h = pixels.height();
     if (shown_.size() != drawn) {
         shown_ = QImage(drawn, QImage::Format_RGB32);
-        parts = nullptr;
+        part = QRect(0, 0, w, h);
     }
-    const int w = pixels.width(), h = pixels.height();
     if (pixels.format() != QImage::Format_Indexed8 || drawn.width() % w != 0 || drawn.height() % h != 0) {
         // Too many colours, or a panel smaller than the picture: the general
         // (slower) way.
@@ -341,27 +373,20 @@ void TAnimationWidget::RenderShown(const std::vector<QRect>* parts)
     const int colourCount = static_cast<int>(table.size());
     const qsizetype inStride = pixels.bytesPerLine();
     const qsizetype outStride = shown_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    auto expand = [&](const QRect& r) {
-        const uchar* in = pixels.constBits() + r.y() * inStride + r.x();
-        auto* out = reinterpret_cast<QRgb*>(shown_.bits()) + r.y() * scale * outStride + r.x() * scale;
-        const int rowPixels = r.width() * scale;
-        for (int y = 0; y < r.height(); ++y, in += inStride) {
-            QRgb* row = out;
-            for (int x = 0; x < r.width(); ++x) {
-                const QRgb c = in[x] < colourCount ? colours[in[x]] | 0xFF000000u : Background;
-                for (int k = 0; k < scale; ++k)
-                    *row++ = c;
-            }
-            for (int k = 1; k < scale; ++k)
-                std::copy(out, out + rowPixels, out + k * outStride);
-            out += scale * outStride;
+    const QRect r = part & QRect(0, 0, w, h);
+    const uchar* in = pixels.constBits() + r.y() * inStride + r.x();
+    auto* out = reinterpret_cast<QRgb*>(shown_.bits()) + r.y() * scale * outStride + r.x() * scale;
+    const int rowPixels = r.width() * scale;
+    for (int y = 0; y < r.height(); ++y, in += inStride) {
+        QRgb* row = out;
+        for (int x = 0; x < r.width(); ++x) {
+            const QRgb c = in[x] < colourCount ? colours[in[x]] | 0xFF000000u : Background;
+            for (int k = 0; k < scale; ++k)
+                *row++ = c;
         }
-    };
-    if (parts) {
-        for (const QRect& r : *parts)
-            expand(r);
-    } else {
-        expand(QRect(0, 0, w, h));
+        for (int k = 1; k < scale; ++k)
+            std::copy(out, out + rowPixels, out + k * outStride);
+        out += scale * outStride;
     }
     shownFrame_ = current_;
     shownValid_ = true;
@@ -412,6 +437,6 @@ void TAnimationWidget::paintEvent(QPaintEvent* event)
 void TAnimationWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    RenderShown();
+    RenderShown(QRect(QPoint(0, 0), frameSize_));
     update();
 }

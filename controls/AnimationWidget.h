@@ -13,11 +13,11 @@
 //
 // It runs for as long as a file plays, so each frame has to be cheap: frames
 // are decoded once and kept with their palette (a byte a pixel), together
-// with the parts that differ from the frame before. Each tick expands only
-// those parts into a reused buffer at the largest whole-number scale that
-// fits, centred. On X11 they go straight to the widget's own window (no
-// backing store to repaint, compose and wait for); elsewhere they are
-// painted as usual.
+// with the rectangle that differs from the frame before. Each tick expands
+// only that rectangle into a reused buffer at the largest whole-number scale
+// that fits, centred. On X11 it goes straight to the widget's own window (no
+// backing store to repaint, compose and wait for); elsewhere it is painted
+// as usual.
 class TAnimationWidget : public QWidget {
 public:
     explicit TAnimationWidget(QWidget* parent = nullptr);
@@ -56,7 +56,7 @@ private:
         int DelayMs;
         // What differs from the frame played before it, in the picture's
         // pixels; known for the first frame once the last one is decoded.
-        std::vector<QRect> Changed;
+        QRect Changed;
         bool ChangedKnown = false;
     };
     struct DirectTarget;
@@ -64,8 +64,9 @@ private:
     void NextFrame();
     bool DecodeNext();
     void ShowFrame(size_t index);
-    // Expands the current frame into shown_: all of it, or only `parts`.
-    void RenderShown(const std::vector<QRect>* parts = nullptr);
+    // Expands `part` of the current frame (in its own pixels) into shown_;
+    // all of it when shown_ has just been made.
+    void RenderShown(QRect part);
     // A part of the picture where it lies in shown_.
     QRect Scaled(const QRect& part) const;
 
@@ -77,7 +78,6 @@ private:
     QImage shown_;   // the current frame at its drawn size, 32 bits, reused
     size_t shownFrame_ = 0;
     bool shownValid_ = false;   // shown_ holds frame shownFrame_ in full
-    std::vector<QRect> sendParts_;   // reused for each frame
     QTimer timer_;
     std::unique_ptr<DirectTarget> direct_;
 };

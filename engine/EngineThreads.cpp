@@ -55,7 +55,7 @@ namespace {
 // more than everything else the player process does while a file plays. A
 // batch of status lines alone waits longer than one that holds other output
 // (answers, identification, messages).
-constexpr int StatusHandOverDelayMs = 100;
+constexpr int StatusHandOverDelayMs = 200;
 constexpr int HandOverDelayMs = 50;
 // Read in one go at a batch's deadline at most; more waits for the next one.
 constexpr size_t MaxBatchBytes = 64 * 1024;
