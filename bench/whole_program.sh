@@ -168,7 +168,7 @@ for kind in video mp3; do
     done
     col() { printf '%s\n' "${results[@]}" | cut -d' ' -f"$1" | median; }
     printf '%-6s %12s %12s %14s %12s\n' "$kind" "$(col 1)" \
-        "$(awk -v k="$(col 2)" 'BEGIN { printf "%.1f", k / 1024 }')" "$(col 3)" "$(col 4)"
+        "$(awk -v k="$(col 2)" 'BEGIN { printf "%.1f", k * 1024 / 1000000 }')" "$(col 3)" "$(col 4)"
 done
 rmdir "$WORK" 2>/dev/null || true
-echo "budgets: player_cpu_s <= 0.08 (video), <= 0.15 (mp3); peak_rss_MB <= 50; startup_ms <= 120"
+echo "budgets: player_cpu_s <= 0.08 (video), <= 0.15 (mp3); peak_rss_MB <= 50 (1 MB = 10^6 bytes); startup_ms <= 120"

@@ -125,6 +125,10 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::FormShow()
 {
+    // Runs before the window is mapped; the events processed on the way (the
+    // first play lets pending messages run) would otherwise paint it once
+    // here and again when it is exposed.
+    setUpdatesEnabled(false);
     SetRoundedRegion(this);
 
     PlayerTitle = new TfrmPlayerTitle(this);
@@ -190,6 +194,7 @@ void TfrmMain::FormShow()
         PlayerWindow->SubmenuSizeFullScreenClick();
     else
         QTimer::singleShot(100, this, [this] { KeepSavedPosition(); });
+    setUpdatesEnabled(true);
 }
 
 void TfrmMain::KeepSavedPosition()
