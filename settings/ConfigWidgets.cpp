@@ -147,10 +147,16 @@ void TConfigPage::EnsureBuilt()
     Build();
 }
 
+void TConfigPage::setVisible(bool visible)
+{
+    if (visible)
+        EnsureBuilt();
+    QWidget::setVisible(visible);
+}
+
 void TConfigPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    EnsureBuilt();
     Fill();
 }
 

@@ -61,6 +61,9 @@ public:
     int Tag = 0;   // the tag of the page button that showed it last
 
     void EnsureBuilt();
+    // Controls made while the page is already visible would stay hidden:
+    // the page is built before it shows.
+    void setVisible(bool visible) override;
 
     virtual void Fill() = 0;
     virtual void Read(TPlayerSettings& values) const = 0;

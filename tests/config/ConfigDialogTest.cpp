@@ -262,6 +262,10 @@ TEST_F(ConfigDialog, PagesAreMadeWhenTheDialogIsFirstShown)
     Open();
     ASSERT_NE(dialog->frmConfigGeneral->JvCheckBoxGeneralAlwaysTop, nullptr);
     EXPECT_TRUE(dialog->frmConfigGeneral->JvCheckBoxGeneralAlwaysTop->isChecked());
+    // Made before the page showed, so they show with it.
+    EXPECT_TRUE(dialog->frmConfigGeneral->JvCheckBoxGeneralAlwaysTop->isVisible());
+    dialog->JvXPButtonAudio->click();
+    EXPECT_TRUE(dialog->frmConfigAudio->JvCheckBoxAudioEQUse->isVisible());
     ASSERT_NE(dialog->frmConfigAudio->JvCheckBoxAudioEQUse, nullptr);
     EXPECT_TRUE(dialog->frmConfigAudio->JvCheckBoxAudioEQUse->isChecked());
     ASSERT_NE(dialog->frmConfigETC->JvListViewList, nullptr);
