@@ -1,11 +1,17 @@
 #include "Http.h"
 
+// libcurl is opened when the first request is made, not linked: it brings
+// some thirty libraries whose loading and relocation would otherwise delay
+// every start of the player by several milliseconds. Only its types and
+// constants come from the header.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,44 +27,84 @@ constexpr long CheckConnectSeconds = 3;
 constexpr long CheckTotalSeconds = 10;   // the status request as a whole
 constexpr long CheckStallSeconds = 10;   // a download that stops moving
 
-void limitForCheck(CURL* c, bool wholeRequest)
+// The functions this file calls, from the library opened at first use.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    bool Loaded = false;
+};
+
+template <class F>
+bool bind(void* library, const char* name, F& function)
 {
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, CheckConnectSeconds);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, CheckStallSeconds);
-    if (wholeRequest)
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, CheckTotalSeconds);
+    function = reinterpret_cast<F>(::dlsym(library, name));
+    return function != nullptr;
 }
 
-void initCurlOnce()
+const CurlApi& api()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static const CurlApi loaded = [] {
+        CurlApi a;
+        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            std::fprintf(stderr, "libcurl is not available: %s\n", ::dlerror());
+            return a;
+        }
+        a.Loaded = bind(library, "curl_global_init", a.global_init) && bind(library, "curl_easy_init", a.easy_init)
+            && bind(library, "curl_easy_setopt", a.easy_setopt) && bind(library, "curl_easy_perform", a.easy_perform)
+            && bind(library, "curl_easy_getinfo", a.easy_getinfo)
+            && bind(library, "curl_easy_cleanup", a.easy_cleanup)
+            && bind(library, "curl_easy_strerror", a.easy_strerror)
+            && bind(library, "curl_slist_append", a.slist_append)
+            && bind(library, "curl_slist_free_all", a.slist_free_all);
+        // The library stays loaded for the rest of the run.
+        if (a.Loaded)
+            a.global_init(CURL_GLOBAL_DEFAULT);
+        return a;
+    }();
+    return loaded;
+}
+
+void limitForCheck(CURL* c, bool wholeRequest)
+{
+    api().easy_setopt(c, CURLOPT_CONNECTTIMEOUT, CheckConnectSeconds);
+    api().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, CheckStallSeconds);
+    if (wholeRequest)
+        api().easy_setopt(c, CURLOPT_TIMEOUT, CheckTotalSeconds);
 }
 
 struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    void operator()(CURL* c) const { api().easy_cleanup(c); }
 };
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 
 struct HeaderListDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { api().slist_free_all(l); }
 };
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
 // A handle limited to plain web requests, with the settings every request shares.
 CurlHandle newRequest(const std::string& address)
 {
-    initCurlOnce();
-    CurlHandle c(curl_easy_init());
+    if (!api().Loaded)
+        return CurlHandle();
+    CurlHandle c(api().easy_init());
     if (!c)
         return c;
-    curl_easy_setopt(c.get(), CURLOPT_URL, address.c_str());
-    curl_easy_setopt(c.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
-    curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_TIME, StallSeconds);
+    api().easy_setopt(c.get(), CURLOPT_URL, address.c_str());
+    api().easy_setopt(c.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    api().easy_setopt(c.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api().easy_setopt(c.get(), CURLOPT_NOSIGNAL, 1L);
+    api().easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
+    api().easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api().easy_setopt(c.get(), CURLOPT_LOW_SPEED_TIME, StallSeconds);
     return c;
 }
 
@@ -94,9 +140,9 @@ size_t writeToFile(char* data, size_t size, size_t count, void* user)
 // or more is a failure.
 void setupGet(CURL* c)
 {
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    api().easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    api().easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    api().easy_setopt(c, CURLOPT_FAILONERROR, 1L);
 }
 
 } // namespace
@@ -106,18 +152,18 @@ bool UrlReachable(const std::string& address)
     CurlHandle c = newRequest(address);
     if (!c)
         return false;
-    HeaderList headers(curl_slist_append(nullptr, "Cache-Control: no-cache"));
+    HeaderList headers(api().slist_append(nullptr, "Cache-Control: no-cache"));
     if (headers)
-        curl_slist_append(headers.get(), "Pragma: no-cache");
+        api().slist_append(headers.get(), "Pragma: no-cache");
     limitForCheck(c.get(), true);
-    curl_easy_setopt(c.get(), CURLOPT_USERAGENT, "Check");
-    curl_easy_setopt(c.get(), CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, discardBody);
-    const CURLcode rc = curl_easy_perform(c.get());
+    api().easy_setopt(c.get(), CURLOPT_USERAGENT, "Check");
+    api().easy_setopt(c.get(), CURLOPT_HTTPHEADER, headers.get());
+    api().easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, discardBody);
+    const CURLcode rc = api().easy_perform(c.get());
     if (rc != CURLE_OK && rc != CURLE_WRITE_ERROR)
         return false;
     long status = 0;
-    if (curl_easy_getinfo(c.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)
+    if (api().easy_getinfo(c.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)
         return false;
     return status == 200 || status == 302;
 }
@@ -143,9 +189,9 @@ bool DownloadFile(const std::string& address, const std::string& path)
     setupGet(c.get());
     // The updater may be large: only a stalled transfer is given up.
     limitForCheck(c.get(), false);
-    curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, writeToFile);
-    curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, out);
-    const CURLcode rc = curl_easy_perform(c.get());
+    api().easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, writeToFile);
+    api().easy_setopt(c.get(), CURLOPT_WRITEDATA, out);
+    const CURLcode rc = api().easy_perform(c.get());
     const bool written = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
     const bool closed = std::fclose(out) == 0;
     if (rc != CURLE_OK || !written || !closed) {
@@ -175,16 +221,16 @@ THttpBody HttpGetBody(const std::string& address, std::size_t maxBytes)
     sink.limit = maxBytes;
     char error[CURL_ERROR_SIZE] = {};
     setupGet(c.get());
-    curl_easy_setopt(c.get(), CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &sink);
-    const CURLcode rc = curl_easy_perform(c.get());
+    api().easy_setopt(c.get(), CURLOPT_ERRORBUFFER, error);
+    api().easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, collectBody);
+    api().easy_setopt(c.get(), CURLOPT_WRITEDATA, &sink);
+    const CURLcode rc = api().easy_perform(c.get());
     if (sink.overflow) {
         result.Result = THttpBody::TooLarge;
         return result;
     }
     if (rc != CURLE_OK) {
-        result.Error = error[0] ? error : curl_easy_strerror(rc);
+        result.Error = error[0] ? error : api().easy_strerror(rc);
         return result;
     }
     result.Result = THttpBody::Received;

@@ -177,13 +177,11 @@ void TfrmMain::FormShow()
     playList->setVisible(ConfigIni->PLAYLIST_VISIBLE);
     FullScreen = false;
     LoadSkin();
-    CheckForUpdateAtStart();
-
-    if (!arguments_.empty()) {
-        ShellClearList();
-        ShellAddFile(arguments_.front());
-        PlayerControl->FocusButtonPlayClick();
-    }
+    // The update check and the file named on the command line need nothing
+    // of this window but its being there; they run as soon as it is mapped
+    // instead of holding it back (the check may wait on the network, the
+    // play starts the player process).
+    QTimer::singleShot(0, this, [this] { StartUpAfterShow(); });
 
     if (PlayerInfo.GENERALALWAYSTOP)
         SetTopmost();
@@ -195,6 +193,16 @@ void TfrmMain::FormShow()
     else
         QTimer::singleShot(100, this, [this] { KeepSavedPosition(); });
     setUpdatesEnabled(true);
+}
+
+void TfrmMain::StartUpAfterShow()
+{
+    CheckForUpdateAtStart();
+    if (!arguments_.empty()) {
+        ShellClearList();
+        ShellAddFile(arguments_.front());
+        PlayerControl->FocusButtonPlayClick();
+    }
 }
 
 void TfrmMain::KeepSavedPosition()

@@ -71,6 +71,8 @@ protected:
 private:
     void SnapAfterMove();
     void KeepSavedPosition();
+    // The update check and the command-line file, once the window is up.
+    void StartUpAfterShow();
     // The update check's place in the start-up (it arrives with the updater).
     void CheckForUpdateAtStart();
     // The settings dialog, created hidden at start-up (it arrives later).

@@ -368,6 +368,28 @@ public:
     int Stops = 0;
 };
 
+// A file named on the command line is added and played once the window is
+// up; creating and showing the window does not wait for it.
+TEST_F(ShellWindows, CommandLineFilePlaysOnceTheWindowIsUp)
+{
+    main_->close();
+    main_.reset();
+    RecordingEngine engine;
+    SetPlayerEngine(&engine);
+    ShellClearList();
+    const auto clips = MakeClips({"first.avi", "second.avi"});
+    main_ = std::make_unique<TfrmMain>(std::vector<std::string>{clips[0], clips[1]});
+    main_->show();
+    EXPECT_TRUE(engine.Opened.empty());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+    Wait(100);
+    // Only the first argument counts.
+    EXPECT_EQ(engine.Opened, std::vector<std::string>{clips[0]});
+    EXPECT_EQ(PlayListPaths, std::vector<std::string>{clips[0]});
+    SetPlayerEngine(nullptr);
+    ShellClearList();
+}
+
 TEST_F(ShellWindows, StatusLinesMoveTheElapsedTimeLabelOnScreen)
 {
     QLabel* label = main_->PlayerTrackbar->LabelTime;
