@@ -41,8 +41,6 @@ public:
     int CurrentFrame() const { return static_cast<int>(current_); }
     // Frames decoded so far (all of them after the first pass).
     int DecodedFrames() const { return static_cast<int>(frames_.size()); }
-    // Whether frames go to the window directly.
-    bool DrawsDirectly() const { return direct_ != nullptr; }
 
     QPaintEngine* paintEngine() const override;
 
