@@ -1,7 +1,6 @@
 #include "AnimationWidget.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -13,6 +12,7 @@
 
 #include "ControlsLogic.h"
 #include "ProgramPaths.h"
+#include "X11Window.h"
 
 namespace {
 // The video panel's own colour, so the animation's margins do not show.
@@ -114,11 +114,6 @@ QRect ChangedRect(const QImage& before, const QImage& after)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-Display* X11Display()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
 } // namespace
 
 // The widget's X window, a GC for it and an image header over shown_'s
@@ -175,6 +170,13 @@ struct TAnimationWidget::DirectTarget {
         }
         ImageBits = pixels.constBits();
         return Image;
+    }
+    // `part` of the buffer to the window, with the buffer's origin at `at`.
+    void Put(QImage& pixels, const QRect& part, QPoint at)
+    {
+        if (XImage* image = ImageFor(pixels))
+            XPutImage(Dpy, Win, Gc, image, part.x(), part.y(), at.x() + part.x(), at.y() + part.y(),
+                      static_cast<unsigned>(part.width()), static_cast<unsigned>(part.height()));
     }
 };
 
@@ -321,12 +323,8 @@ void TAnimationWidget::ShowFrame(size_t index)
     if (isVisible() && !part.isEmpty()) {
         if (direct_) {
             if (direct_->Prepare(this)) {
-                if (XImage* image = direct_->ImageFor(shown_)) {
-                    XPutImage(direct_->Dpy, direct_->Win, direct_->Gc, image, part.x(), part.y(),
-                              area.x() + part.x(), area.y() + part.y(), static_cast<unsigned>(part.width()),
-                              static_cast<unsigned>(part.height()));
-                    XFlush(direct_->Dpy);
-                }
+                direct_->Put(shown_, part, area.topLeft());
+                XFlush(direct_->Dpy);
             }
         } else {
             update(part.translated(area.topLeft()));
@@ -419,11 +417,8 @@ void TAnimationWidget::paintEvent(QPaintEvent* event)
         for (const QRect& r : margins)
             XFillRectangle(direct_->Dpy, direct_->Win, direct_->Gc, r.x(), r.y(),
                            static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()));
-        if (haveFrame && event->region().intersects(frame)) {
-            if (XImage* image = direct_->ImageFor(shown_))
-                XPutImage(direct_->Dpy, direct_->Win, direct_->Gc, image, 0, 0, frame.x(), frame.y(),
-                          static_cast<unsigned>(frame.width()), static_cast<unsigned>(frame.height()));
-        }
+        if (haveFrame && event->region().intersects(frame))
+            direct_->Put(shown_, QRect(QPoint(0, 0), frame.size()), frame.topLeft());
         XFlush(direct_->Dpy);
         return;
     }

@@ -98,8 +98,10 @@ void TProcessorThread::run()
     std::string held;
     held.reserve(MaxBatchBytes + ChunkBytes);
     std::chrono::steady_clock::time_point first;
-    std::chrono::steady_clock::time_point deadline;
     bool onlyStatus = true;
+    auto deadline = [&] {
+        return first + std::chrono::milliseconds(onlyStatus ? StatusHandOverDelayMs : HandOverDelayMs);
+    };
     auto flush = [&] {
         if (held.empty())
             return;
@@ -128,8 +130,6 @@ void TProcessorThread::run()
             if (onlyStatus && std::memchr(buffer, '\n', length))
                 onlyStatus = false;
             held.append(buffer, length);
-            deadline = first + std::chrono::milliseconds(onlyStatus ? StatusHandOverDelayMs
-                                                                    : HandOverDelayMs);
         }
         return true;
     };
@@ -138,7 +138,7 @@ void TProcessorThread::run()
         // arrives meanwhile is read in one go at the deadline.
         const bool holding = !held.empty();
         pollfd fds[2] = {{stopFd_, POLLIN, 0}, {outputFd_, POLLIN, 0}};
-        const int r = ::poll(fds, holding ? 1 : 2, holding ? msUntil(deadline) : -1);
+        const int r = ::poll(fds, holding ? 1 : 2, holding ? msUntil(deadline()) : -1);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -157,7 +157,7 @@ void TProcessorThread::run()
             flush();
             return;
         }
-        if (!held.empty() && (held.size() >= MaxBatchBytes || msUntil(deadline) == 0))
+        if (!held.empty() && (held.size() >= MaxBatchBytes || msUntil(deadline()) == 0))
             flush();
     }
 }

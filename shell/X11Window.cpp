@@ -6,12 +6,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-namespace {
-Display* XDisplay()
+Display* X11Display()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->display() : nullptr;
 }
+
+namespace {
 
 constexpr long NetWmStateRemove = 0;
 constexpr long NetWmStateAdd = 1;
@@ -19,12 +20,12 @@ constexpr long NetWmStateAdd = 1;
 
 bool X11Available()
 {
-    return XDisplay() != nullptr;
+    return X11Display() != nullptr;
 }
 
 void SetWindowAbove(QWidget* window, bool above)
 {
-    Display* dpy = XDisplay();
+    Display* dpy = X11Display();
     if (!dpy || !window)
         return;
     const Window win = static_cast<Window>(window->window()->winId());
@@ -58,7 +59,7 @@ void SetWindowAbove(QWidget* window, bool above)
 
 bool WindowIsAbove(QWidget* window)
 {
-    Display* dpy = XDisplay();
+    Display* dpy = X11Display();
     if (!dpy || !window)
         return false;
     const Window win = static_cast<Window>(window->window()->winId());
@@ -83,7 +84,7 @@ bool WindowIsAbove(QWidget* window)
 
 void ResetScreenSaverIdle()
 {
-    if (Display* dpy = XDisplay()) {
+    if (Display* dpy = X11Display()) {
         XResetScreenSaver(dpy);
         XFlush(dpy);
     }
@@ -91,7 +92,7 @@ void ResetScreenSaverIdle()
 
 bool PointerButtonsHeld()
 {
-    Display* dpy = XDisplay();
+    Display* dpy = X11Display();
     if (!dpy)
         return false;
     Window root = 0, child = 0;

@@ -1,6 +1,10 @@
 #pragma once
 
 class QWidget;
+struct _XDisplay;
+
+// The application's own X connection (Xlib's Display), nullptr off X11.
+_XDisplay* X11Display();
 
 // Window-manager and screen-saver requests on the X server. They do nothing
 // when the program does not run on X11 (the offscreen platform of tests).
