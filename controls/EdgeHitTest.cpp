@@ -39,26 +39,20 @@ constexpr TEdgeZone VolumeRight[] = {
     {No, 2, No, No, ckSizeWE, ecRight},
 };
 
-template <std::size_t N>
-constexpr TEdgeStrip strip(const TEdgeZone (&zones)[N])
-{
-    return {zones, N};
-}
-
 bool within(int limit, int distance)
 {
     return limit == No || distance <= limit;
 }
 }  // namespace
 
-const TEdgeStrip TitleLeftStrip = strip(TitleLeft);
-const TEdgeStrip TitleCenterStrip = strip(TitleCenter);
-const TEdgeStrip TitleRightStrip = strip(TitleRight);
-const TEdgeStrip ControlLeftStrip = strip(ControlLeft);
-const TEdgeStrip ControlCenterStrip = strip(ControlCenter);
-const TEdgeStrip ControlRightStrip = strip(ControlRight);
-const TEdgeStrip SeekLeftStrip = strip(SeekLeft);
-const TEdgeStrip VolumeRightStrip = strip(VolumeRight);
+const TEdgeStrip TitleLeftStrip = MakeEdgeStrip(TitleLeft);
+const TEdgeStrip TitleCenterStrip = MakeEdgeStrip(TitleCenter);
+const TEdgeStrip TitleRightStrip = MakeEdgeStrip(TitleRight);
+const TEdgeStrip ControlLeftStrip = MakeEdgeStrip(ControlLeft);
+const TEdgeStrip ControlCenterStrip = MakeEdgeStrip(ControlCenter);
+const TEdgeStrip ControlRightStrip = MakeEdgeStrip(ControlRight);
+const TEdgeStrip SeekLeftStrip = MakeEdgeStrip(SeekLeft);
+const TEdgeStrip VolumeRightStrip = MakeEdgeStrip(VolumeRight);
 
 TCursorKind EdgeHitTest(const TEdgeStrip& s, int x, int y, int w, int h)
 {

@@ -32,6 +32,13 @@ struct TEdgeStrip {
     std::size_t count;
 };
 
+// A strip over a fixed table of zones.
+template <std::size_t N>
+constexpr TEdgeStrip MakeEdgeStrip(const TEdgeZone (&zones)[N])
+{
+    return {zones, N};
+}
+
 // The chrome's strips, in the order their zones are tested.
 extern const TEdgeStrip TitleLeftStrip, TitleCenterStrip, TitleRightStrip,
     ControlLeftStrip, ControlCenterStrip, ControlRightStrip,

@@ -36,19 +36,13 @@ constexpr TEdgeZone ControlRight[] = {
     {No, No, No, 2, ckSizeNS, ecBottom},
     {No, 2, No, No, ckSizeWE, ecRight},
 };
-
-template <std::size_t N>
-constexpr TEdgeStrip strip(const TEdgeZone (&zones)[N])
-{
-    return {zones, N};
-}
 } // namespace
 
-const TEdgeStrip PlayListTitleLeftStrip = strip(TitleLeft);
-const TEdgeStrip PlayListTitleCenterStrip = strip(TitleCenter);
-const TEdgeStrip PlayListTitleRightStrip = strip(TitleRight);
-const TEdgeStrip PlayListSideLeftStrip = strip(SideLeft);
-const TEdgeStrip PlayListSideRightStrip = strip(SideRight);
-const TEdgeStrip PlayListControlLeftStrip = strip(ControlLeft);
-const TEdgeStrip PlayListControlCenterStrip = strip(ControlCenter);
-const TEdgeStrip PlayListControlRightStrip = strip(ControlRight);
+const TEdgeStrip PlayListTitleLeftStrip = MakeEdgeStrip(TitleLeft);
+const TEdgeStrip PlayListTitleCenterStrip = MakeEdgeStrip(TitleCenter);
+const TEdgeStrip PlayListTitleRightStrip = MakeEdgeStrip(TitleRight);
+const TEdgeStrip PlayListSideLeftStrip = MakeEdgeStrip(SideLeft);
+const TEdgeStrip PlayListSideRightStrip = MakeEdgeStrip(SideRight);
+const TEdgeStrip PlayListControlLeftStrip = MakeEdgeStrip(ControlLeft);
+const TEdgeStrip PlayListControlCenterStrip = MakeEdgeStrip(ControlCenter);
+const TEdgeStrip PlayListControlRightStrip = MakeEdgeStrip(ControlRight);
