@@ -1,11 +1,16 @@
 #include "UpdateWindows.h"
 
 #include "UpdateCheck.h"
+#include "UpdateCheckThread.h"
 #include "UpdateDialogForm.h"
 #include "UpdateForm.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -29,8 +34,16 @@ public:
             mainWindow_->close();
     }
 
+    void ShowUpdateProblem(const std::string& message) override
+    {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("업데이트"), QString::fromStdString(message),
+                        QMessageBox::Ok, mainWindow_);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+
 private:
-    QWidget* mainWindow_;
+    QPointer<QWidget> mainWindow_;
 };
 
 QWidget* orActiveWindow(QWidget* mainWindow)
@@ -38,12 +51,58 @@ QWidget* orActiveWindow(QWidget* mainWindow)
     return mainWindow ? mainWindow : QApplication::activeWindow();
 }
 
+// One running check, a child of the main window so that it ends with it.
+class TUpdateCheckJob : public QObject {
+public:
+    TUpdateCheckJob(QWidget* mainWindow, TUpdateCheckOrigin origin)
+        : QObject(mainWindow ? static_cast<QObject*>(mainWindow) : qApp),
+          mainWindow_(mainWindow),
+          fromMenu_(origin == TUpdateCheckOrigin::Menu)
+    {
+        thread_.emplace(RunningProgramQuery(origin == TUpdateCheckOrigin::Start),
+                        [this](const TUpdateAnswer& answer) { Answered(answer); });
+    }
+
+    void TakeMenuRequest() { fromMenu_ = true; }
+    // Once its answer is being shown, a new request needs a new check.
+    bool Waiting() const { return !answered_; }
+
+private:
+    void Answered(const TUpdateAnswer& answer)
+    {
+        answered_ = true;
+        TUpdateWindows windows(mainWindow_);
+        if (!OfferUpdate(windows, answer) && fromMenu_)
+            ShowNoUpdateDialog(mainWindow_);
+        deleteLater();
+    }
+
+    QPointer<QWidget> mainWindow_;
+    bool fromMenu_;
+    bool answered_ = false;
+    std::optional<TUpdateCheckThread> thread_;
+};
+
+TUpdateCheckJob* runningCheck(QWidget* mainWindow)
+{
+    const QObject* owner = mainWindow ? static_cast<QObject*>(mainWindow) : qApp;
+    for (QObject* child : owner->children())
+        if (auto* job = dynamic_cast<TUpdateCheckJob*>(child); job && job->Waiting())
+            return job;
+    return nullptr;
+}
+
 } // namespace
 
-bool CheckForUpdate(QWidget* mainWindow)
+QObject* StartUpdateCheck(QWidget* mainWindow, TUpdateCheckOrigin origin)
 {
-    TUpdateWindows windows(orActiveWindow(mainWindow));
-    return CheckForUpdate(static_cast<TUpdateUi&>(windows));
+    mainWindow = orActiveWindow(mainWindow);
+    TUpdateCheckJob* running = runningCheck(mainWindow);
+    if (!running)
+        return new TUpdateCheckJob(mainWindow, origin);
+    if (origin == TUpdateCheckOrigin::Menu)
+        running->TakeMenuRequest();
+    return running;
 }
 
 void ShowNoUpdateDialog(QWidget* mainWindow)
@@ -54,6 +113,5 @@ void ShowNoUpdateDialog(QWidget* mainWindow)
 
 void CheckForUpdateFromMenu(QWidget* mainWindow)
 {
-    if (!CheckForUpdate(mainWindow))
-        ShowNoUpdateDialog(mainWindow);
+    StartUpdateCheck(mainWindow, TUpdateCheckOrigin::Menu);
 }

@@ -192,6 +192,7 @@ public:
     int MainWindowClosed = 0;
     std::string TitleShown;
     std::string NotesShown;
+    std::vector<std::string> ProblemsShown;
 
     bool ShowUpdateNotice() override
     {
@@ -201,7 +202,20 @@ public:
         return ChooseUpdate;
     }
     void CloseMainWindow() override { ++MainWindowClosed; }
+    void ShowUpdateProblem(const std::string& message) override { ProblemsShown.push_back(message); }
 };
+
+// Both halves of the check on this thread, as a check's worker and the GUI
+// thread run them one after the other.
+inline bool checkForUpdate(TUpdateUi& ui, bool fetchUpdater = false)
+{
+    return OfferUpdate(ui, AskUpdateServer(RunningProgramQuery(fetchUpdater)));
+}
+
+inline void ensureUpdater()
+{
+    EnsureUpdater(UpdateFolderAddress());
+}
 
 inline std::string fileNameOf(const std::string& path)
 {
