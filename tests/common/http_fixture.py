@@ -74,7 +74,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/truncated":
             # Promises more than it sends, then hangs up.
             self.send_response(200)
-            self.send_header("Content-Length", "100000")
+            self.send_header("Content-Length", "1000")
             self.end_headers()
             self.wfile.write(b"partial")
             self.wfile.flush()

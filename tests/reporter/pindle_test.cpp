@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -308,6 +310,40 @@ TEST_F(PindleTest, LookupFailingAfterAGoodStatusEndsTheRunWithOneLine)
     EXPECT_EQ(r.err.find(DbPassword), std::string::npos);
     EXPECT_EQ(db_.rowCountEverywhere(), 0u);
     EXPECT_EQ(registrySnapshot(), registryBefore);
+}
+
+// A lookup page that never finishes holds the installer for the lookup's
+// time only: stalled in its headers, the page counts as unreachable; stalled
+// in its body, the GET fails after a good status.
+TEST_F(PindleTest, ASlowLookupPageHoldsTheInstallerOnlyForTheLookupsTime)
+{
+    const struct {
+        const char* path;
+        bool reported;
+    } cases[] = {
+        {"/slow-status", true},
+        {"/trickle", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        db_.exec("TRUNCATE TABLE TOVANPLAYER");
+        writeIni(dbPort(), DbPassword, server_->url(c.path));
+        const auto start = std::chrono::steady_clock::now();
+        TRun r = run({"TOVANPLAYER", "I"});
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_GE(took, std::chrono::seconds(9)) << "the page was still being sent";
+        EXPECT_LT(took, std::chrono::seconds(25)) << "the lookup's time is 10 s";
+        const std::vector<TRow> rows = db_.rows("TOVANPLAYER");
+        if (c.reported) {
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].Address, "0.0.0.0");
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_TRUE(rows.empty());
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
 }
 
 TEST_F(PindleTest, BrandSelectsTableProgramAndVersionFile)
