@@ -257,13 +257,11 @@ TEST_F(UpdateWindowsTest, ASlowServerHoldsNeitherTheWindowNorItsClosing)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(10);
-    std::string trickling;
     QElapsedTimer waited;
     waited.start();
-    while ((!readWholeFile(server->root() + ".port.trickling", trickling) || trickling != "1")
-           && waited.elapsed() < 20000)
+    while (server->trickling() != 1 && waited.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(trickling, "1") << "the server is trickling the answer";
+    ASSERT_EQ(server->trickling(), 1) << "the server is trickling the answer";
     const int ticksBefore = ticks;
     QElapsedTimer held;
     held.start();
