@@ -28,16 +28,15 @@ std::string ReadUpdateNotes()
     return cp949ToUtf8(text);
 }
 
-TUpdateQuery RunningProgramQuery(bool fetchUpdater)
+TUpdateQuery RunningProgramQuery()
 {
     ReadExeVersion();
-    return {UpdateFolderAddress(), VersionInfo, fetchUpdater};
+    return {UpdateFolderAddress(), VersionInfo};
 }
 
 TUpdateAnswer AskUpdateServer(const TUpdateQuery& query, const std::atomic<bool>* cancel)
 {
-    if (query.FetchUpdater)
-        EnsureUpdater(query.Folder, cancel);
+    EnsureUpdater(query.Folder, cancel);
     TUpdateAnswer answer;
     // A description left by an earlier check is no answer: without a fresh
     // one there is nothing to compare.

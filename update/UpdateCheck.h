@@ -22,11 +22,10 @@ public:
 struct TUpdateQuery {
     std::string Folder;          // "UPDATE"/"PATH"
     TVersionInfo Running;        // the running program's version
-    bool FetchUpdater = false;   // fetch a missing updater before asking
 };
 
 // The query for the running program; VersionInfo takes its version.
-TUpdateQuery RunningProgramQuery(bool fetchUpdater);
+TUpdateQuery RunningProgramQuery();
 
 struct TUpdateAnswer {
     bool Newer = false;     // the server describes a later version than the running one
@@ -34,7 +33,8 @@ struct TUpdateAnswer {
 };
 
 // The network half of the check, safe on a worker thread: it touches nothing
-// but the update's files in TextPath. The description is fetched; when it
+// but the update's files in TextPath. A missing updater is fetched first (so
+// that an update chosen later can start), then the description; when it
 // describes a later version, the change notes are fetched too. Every fetch is
 // bounded in time and size (FetchUpdateFile); setting cancel ends the current
 // one within about a second.

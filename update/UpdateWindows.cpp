@@ -5,6 +5,7 @@
 #include "UpdateDialogForm.h"
 #include "UpdateForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -39,6 +40,7 @@ public:
         QMessageBox box(QMessageBox::Warning, QStringLiteral("업데이트"), QString::fromStdString(message),
                         QMessageBox::Ok, mainWindow_);
         box.setTextFormat(Qt::PlainText);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("확인"));
         box.exec();
     }
 
@@ -59,7 +61,7 @@ public:
           mainWindow_(mainWindow),
           fromMenu_(origin == TUpdateCheckOrigin::Menu)
     {
-        thread_.emplace(RunningProgramQuery(origin == TUpdateCheckOrigin::Start),
+        thread_.emplace(RunningProgramQuery(),
                         [this](const TUpdateAnswer& answer) { Answered(answer); });
     }
 

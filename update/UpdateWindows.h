@@ -4,7 +4,7 @@ class QObject;
 class QWidget;
 
 enum class TUpdateCheckOrigin {
-    Start,   // the first showing: the updater is fetched when missing; silent unless an update is offered
+    Start,   // the first showing: silent unless an update is offered
     Menu,    // the menu command: the "no update" dialog when nothing is offered
 };
 

@@ -118,11 +118,13 @@ TEST_F(UpdateTest, ASlowOrOversizedDescriptionOffersNothingAndIsNotStored)
         {"too large", server->url("/files/")},
         {"trickling", server->url("/trickle/")},
     };
+    // The updater is there already, so the check asks for the description only.
+    ASSERT_TRUE(writeFileAtomically(UpdaterFileName(), recordingUpdater()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         ::unlink(TAutoUpdateIni::FileName().c_str());
         const auto start = std::chrono::steady_clock::now();
-        const TUpdateAnswer answer = AskUpdateServer({c.Folder, {1, 2, 0, 5, ""}, false});
+        const TUpdateAnswer answer = AskUpdateServer({c.Folder, {1, 2, 0, 5, ""}});
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_FALSE(answer.Newer);
         EXPECT_LT(took, std::chrono::seconds(45)) << "the description's time is 20 s";
@@ -337,7 +339,7 @@ TEST_F(UpdateTest, WhenTheUpdaterCannotTakeOverTheUserIsTold)
         RecordingUpdateUi ui;
         ui.ChooseUpdate = true;
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(checkForUpdate(ui, true));
+        EXPECT_TRUE(checkForUpdate(ui));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(err.empty());
         EXPECT_EQ(ui.MainWindowClosed, 0);

@@ -146,9 +146,9 @@ public:
 
 // Both halves of the check on this thread, as a check's worker and the GUI
 // thread run them one after the other.
-inline bool checkForUpdate(TUpdateUi& ui, bool fetchUpdater = false)
+inline bool checkForUpdate(TUpdateUi& ui)
 {
-    return OfferUpdate(ui, AskUpdateServer(RunningProgramQuery(fetchUpdater)));
+    return OfferUpdate(ui, AskUpdateServer(RunningProgramQuery()));
 }
 
 inline void ensureUpdater()
