@@ -215,7 +215,7 @@ void TfrmMain::KeepSavedPosition()
 
 void TfrmMain::CheckForUpdateAtStart()
 {
-    StartUpdateCheck(this, TUpdateCheckOrigin::Start);
+    CheckForUpdate(this, TUpdateCheckOrigin::Start);
 }
 
 void TfrmMain::CreateConfigDialog()

@@ -96,7 +96,7 @@ TUpdateCheckJob* runningCheck(QWidget* mainWindow)
 
 } // namespace
 
-QObject* StartUpdateCheck(QWidget* mainWindow, TUpdateCheckOrigin origin)
+QObject* CheckForUpdate(QWidget* mainWindow, TUpdateCheckOrigin origin)
 {
     mainWindow = orActiveWindow(mainWindow);
     TUpdateCheckJob* running = runningCheck(mainWindow);
@@ -115,5 +115,5 @@ void ShowNoUpdateDialog(QWidget* mainWindow)
 
 void CheckForUpdateFromMenu(QWidget* mainWindow)
 {
-    StartUpdateCheck(mainWindow, TUpdateCheckOrigin::Menu);
+    CheckForUpdate(mainWindow, TUpdateCheckOrigin::Menu);
 }

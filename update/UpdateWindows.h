@@ -16,7 +16,7 @@ enum class TUpdateCheckOrigin {
 // request over instead of starting another. The check belongs to mainWindow:
 // closing it cancels the request in flight. Returns the check, which deletes
 // itself once it has answered.
-QObject* StartUpdateCheck(QWidget* mainWindow, TUpdateCheckOrigin origin);
+QObject* CheckForUpdate(QWidget* mainWindow, TUpdateCheckOrigin origin);
 
 // The "no update" dialog, modal over mainWindow.
 void ShowNoUpdateDialog(QWidget* mainWindow = nullptr);

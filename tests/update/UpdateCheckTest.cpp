@@ -89,7 +89,7 @@ TEST_F(UpdateTest, OnlyALaterServerVersionIsOffered)
         SCOPED_TRACE(c.Name);
         publish("AutoUpdate.ini", c.Page);
         RecordingUpdateUi ui;
-        EXPECT_EQ(checkForUpdate(ui), c.Offered);
+        EXPECT_EQ(checkOnThisThread(ui), c.Offered);
         EXPECT_EQ(ui.NoticeShown, c.Offered ? 1 : 0);
         EXPECT_EQ(ui.MainWindowClosed, 0);
         const TVersionInfo expected = c.Offered ? c.Announced : TVersionInfo{1, 2, 0, 5, ""};
@@ -153,7 +153,7 @@ TEST_F(UpdateTest, OnlyA200Or302DescriptionCounts)
         ASSERT_TRUE(writeFileAtomically(TextPath + "AutoUpdate.ini", "[VERSION]\r\nMAJOR=9\r\n"));
         ConfigIni->UPDATE_PATH = c.Folder;
         RecordingUpdateUi ui;
-        EXPECT_EQ(checkForUpdate(ui), c.Offered);
+        EXPECT_EQ(checkOnThisThread(ui), c.Offered);
         EXPECT_EQ(ui.NoticeShown, c.Offered ? 1 : 0);
         if (c.Offered) {
             EXPECT_EQ(ui.TitleShown.substr(0, 10), "V 1.3.0.0 ");
@@ -166,12 +166,12 @@ TEST_F(UpdateTest, ChangeNotesFolderIsCreatedAndMissingNotesLeaveTheNoticeEmpty)
     publishVersion("MAJOR=3\r\n");
     ASSERT_FALSE(folderExists(TextPath + "Text"));
     RecordingUpdateUi ui;
-    EXPECT_TRUE(checkForUpdate(ui));
+    EXPECT_TRUE(checkOnThisThread(ui));
     EXPECT_TRUE(folderExists(TextPath + "Text"));
     EXPECT_EQ(ui.NotesShown, "");
 
     publish("Update.txt", "first\n");
-    EXPECT_TRUE(checkForUpdate(ui));
+    EXPECT_TRUE(checkOnThisThread(ui));
     EXPECT_EQ(ui.NotesShown, "first\n");
 }
 
@@ -180,7 +180,7 @@ TEST_F(UpdateTest, NotesInCodePage949AreShownAsText)
     publishVersion("MAJOR=3\r\n");
     publish("Update.txt", utf8ToCp949("1. 업데이트 기능 추가\r\n"));
     RecordingUpdateUi ui;
-    EXPECT_TRUE(checkForUpdate(ui));
+    EXPECT_TRUE(checkOnThisThread(ui));
     EXPECT_EQ(ui.NotesShown, "1. 업데이트 기능 추가\r\n");
 }
 
@@ -228,7 +228,7 @@ TEST_F(UpdateTest, UpdateChoiceStartsTheSignedUpdaterWithThreeArgumentsAndCloses
     ensureUpdater();
     RecordingUpdateUi ui;
     ui.ChooseUpdate = true;
-    EXPECT_TRUE(checkForUpdate(ui));
+    EXPECT_TRUE(checkOnThisThread(ui));
     const std::vector<std::string> expected = {"FULL", server->url("/files/"), fileNameOf(executablePath())};
     EXPECT_EQ(recordedArguments(), expected);
     EXPECT_EQ(ui.MainWindowClosed, 1);
@@ -243,7 +243,7 @@ TEST_F(UpdateTest, CancelStartsNothingAndKeepsTheMainWindow)
     publishSignedUpdater();
     ensureUpdater();
     RecordingUpdateUi ui;
-    EXPECT_TRUE(checkForUpdate(ui));
+    EXPECT_TRUE(checkOnThisThread(ui));
     EXPECT_EQ(ui.MainWindowClosed, 0);
     EXPECT_TRUE(recordedArguments(std::chrono::milliseconds(300)).empty());
 }
@@ -300,7 +300,7 @@ TEST_F(UpdateTest, AnUnverifiedUpdaterIsRemovedAndNeverStarted)
         RecordingUpdateUi ui;
         ui.ChooseUpdate = true;
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(checkForUpdate(ui));
+        EXPECT_TRUE(checkOnThisThread(ui));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_FALSE(fileExists(UpdaterFileName()));
@@ -339,7 +339,7 @@ TEST_F(UpdateTest, WhenTheUpdaterCannotTakeOverTheUserIsTold)
         RecordingUpdateUi ui;
         ui.ChooseUpdate = true;
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(checkForUpdate(ui));
+        EXPECT_TRUE(checkOnThisThread(ui));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(err.empty());
         EXPECT_EQ(ui.MainWindowClosed, 0);

@@ -146,7 +146,7 @@ public:
 
 // Both halves of the check on this thread, as a check's worker and the GUI
 // thread run them one after the other.
-inline bool checkForUpdate(TUpdateUi& ui)
+inline bool checkOnThisThread(TUpdateUi& ui)
 {
     return OfferUpdate(ui, AskUpdateServer(RunningProgramQuery()));
 }

@@ -24,7 +24,7 @@ TEST_F(UpdateTest, WithoutAStampTheProgramIsVersionZeroAndAnyDescribedVersionIsO
         SCOPED_TRACE(c.Section);
         publishVersion(c.Section);
         RecordingUpdateUi ui;
-        EXPECT_EQ(checkForUpdate(ui), c.Offered);
+        EXPECT_EQ(checkOnThisThread(ui), c.Offered);
         EXPECT_EQ(ui.NoticeShown, c.Offered ? 1 : 0);
     }
 }

@@ -70,7 +70,7 @@ private:
 // check has answered and every window it showed is closed again.
 bool runCheck(QWidget* mainWindow, TUpdateCheckOrigin origin)
 {
-    QPointer<QObject> check = StartUpdateCheck(mainWindow, origin);
+    QPointer<QObject> check = CheckForUpdate(mainWindow, origin);
     QElapsedTimer waited;
     waited.start();
     while (check && waited.elapsed() < 60000) {
@@ -250,7 +250,7 @@ TEST_F(UpdateWindowsTest, ASlowServerHoldsNeitherTheWindowNorItsClosing)
     ConfigIni->UPDATE_PATH = server->url("/trickle/");
     auto window = std::make_unique<QWidget>();
     window->show();
-    QPointer<QObject> check = StartUpdateCheck(window.get(), TUpdateCheckOrigin::Start);
+    QPointer<QObject> check = CheckForUpdate(window.get(), TUpdateCheckOrigin::Start);
     ASSERT_TRUE(check);
 
     int ticks = 0;
