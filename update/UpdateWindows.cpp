@@ -11,8 +11,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <optional>
-
 namespace {
 
 class TUpdateWindows : public TUpdateUi {
@@ -59,10 +57,9 @@ public:
     TUpdateCheckJob(QWidget* mainWindow, TUpdateCheckOrigin origin)
         : QObject(mainWindow ? static_cast<QObject*>(mainWindow) : qApp),
           mainWindow_(mainWindow),
-          fromMenu_(origin == TUpdateCheckOrigin::Menu)
+          fromMenu_(origin == TUpdateCheckOrigin::Menu),
+          thread_(RunningProgramQuery(), [this](const TUpdateAnswer& answer) { Answered(answer); })
     {
-        thread_.emplace(RunningProgramQuery(),
-                        [this](const TUpdateAnswer& answer) { Answered(answer); });
     }
 
     void TakeMenuRequest() { fromMenu_ = true; }
@@ -82,7 +79,7 @@ private:
     QPointer<QWidget> mainWindow_;
     bool fromMenu_;
     bool answered_ = false;
-    std::optional<TUpdateCheckThread> thread_;
+    TUpdateCheckThread thread_;   // last: its answer needs the members above
 };
 
 TUpdateCheckJob* runningCheck(QWidget* mainWindow)
