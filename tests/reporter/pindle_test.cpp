@@ -346,6 +346,33 @@ TEST_F(PindleTest, ASlowLookupPageHoldsTheInstallerOnlyForTheLookupsTime)
     }
 }
 
+// A database server that takes the connection and never says a word holds
+// the installer only for the connection's time, and nothing is reported.
+TEST_F(PindleTest, ASilentDatabaseHoldsTheInstallerOnlyForTheConnectionsTime)
+{
+    // The kernel accepts connections into the backlog; nobody ever answers them.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    seedOtherOwners(6);
+    const std::string registryBefore = registrySnapshot();
+    writeIni(ntohs(a.sin_port), DbPassword, server_->url("/RAVITOP10/getIP.php"));
+
+    const auto start = std::chrono::steady_clock::now();
+    TRun r = run({"TOVANPLAYER", "I"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::close(silent);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_LT(took, std::chrono::seconds(30)) << "about half a minute in all";
+    EXPECT_EQ(db_.rowCountEverywhere(), 0u);
+    EXPECT_EQ(registrySnapshot(), registryBefore);
+}
+
 TEST_F(PindleTest, BrandSelectsTableProgramAndVersionFile)
 {
     // LumoPlayer is installed beside Pindle, TovanPlayerG is not.
