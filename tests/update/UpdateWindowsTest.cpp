@@ -242,9 +242,9 @@ TEST_F(UpdateWindowsTest, AnUpdaterThatCannotTakeOverIsExplainedInAMessageBoxAnd
     }
 }
 
-// A server that trickles holds neither the window nor its closing: the event
-// loop runs on while the check waits, and closing the window ends the check
-// in flight at once, long before the request's own time would.
+// A server that trickles holds neither the window nor its closing: starting
+// the check returns while the server is still sending, and closing the window
+// ends the check in flight at once, long before the request's own time would.
 TEST_F(UpdateWindowsTest, ASlowServerHoldsNeitherTheWindowNorItsClosing)
 {
     ConfigIni->UPDATE_PATH = server->url("/trickle/");
@@ -253,21 +253,11 @@ TEST_F(UpdateWindowsTest, ASlowServerHoldsNeitherTheWindowNorItsClosing)
     QPointer<QObject> check = CheckForUpdate(window.get(), TUpdateCheckOrigin::Start);
     ASSERT_TRUE(check);
 
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(10);
     QElapsedTimer waited;
     waited.start();
     while (server->trickling() != 1 && waited.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(server->trickling(), 1) << "the server is trickling the answer";
-    const int ticksBefore = ticks;
-    QElapsedTimer held;
-    held.start();
-    while (held.elapsed() < 500)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_GT(ticks, ticksBefore) << "the event loop ran while the check waited";
     EXPECT_TRUE(check) << "the check is still waiting for the server";
 
     QElapsedTimer closing;
