@@ -242,6 +242,19 @@ TEST_F(UpdateWindowsTest, AnUpdaterThatCannotTakeOverIsExplainedInAMessageBoxAnd
     }
 }
 
+// The menu command while the start-up check still waits joins that check:
+// one answer, shown as the menu asks.
+TEST_F(UpdateWindowsTest, AMenuRequestDuringTheStartCheckJoinsIt)
+{
+    publishVersion("MAJOR=1\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=0\r\n");
+    ConfigIni->UPDATE_PATH = server->url("/slow/");
+    ModalWatcher watcher([](QWidget* w) { w->close(); });
+    QObject* atStart = CheckForUpdate(&mainWindow, TUpdateCheckOrigin::Start);
+    EXPECT_EQ(CheckForUpdate(&mainWindow, TUpdateCheckOrigin::Menu), atStart);
+    ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Start));
+    EXPECT_EQ(watcher.Seen(), std::vector<std::string>{"TfrmUpdateDialog"});
+}
+
 // A server that trickles holds neither the window nor its closing: starting
 // the check returns while the server is still sending, and closing the window
 // ends the check in flight at once, long before the request's own time would.

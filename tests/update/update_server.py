@@ -3,6 +3,7 @@
 
 GET /files/<name>  the file <root>/<name>, or 404 when it is missing
 GET /moved/<name>  302 to /files/<name>
+GET /slow/<name>   as /files/<name>, after a second
 GET /trickle/<name> 200 and a body that comes one byte every 0.2 s, never
                    fast enough to end; it stops by itself after two minutes
 anything else      404
@@ -62,6 +63,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
+        if self.path.startswith("/slow/"):
+            time.sleep(1)
+            self.path = "/files/" + self.path[len("/slow/"):]
         if self.path.startswith("/files/"):
             name = os.path.basename(self.path[len("/files/"):])
             path = os.path.join(self.root, name)
