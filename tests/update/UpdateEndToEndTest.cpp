@@ -6,10 +6,50 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
+
+// An update folder on loopback and a private home whose settings point to it.
+struct UpdateSetup {
+    std::string root;
+    std::unique_ptr<UpdateServer> server;
+    std::string home = desktop::makeHome();
+
+    explicit UpdateSetup(const std::string& folder)
+    {
+        char tmpl[] = "/tmp/tovan-update-e2e-XXXXXX";
+        if (::mkdtemp(tmpl))
+            root = tmpl;
+        server = std::make_unique<UpdateServer>(root);
+        std::filesystem::create_directories(home + "/data/TovanPlayer");
+        std::ofstream(home + "/data/TovanPlayer/TovanPlayer.ini")
+            << "[UPDATE]\nPATH=" << server->url(folder) << "\n";
+    }
+    ~UpdateSetup()
+    {
+        server.reset();
+        for (const char* suffix : {"", ".port", ".port.trickling"})
+            std::filesystem::remove_all(root + suffix);
+        desktop::removeHome(home);
+    }
+    void publish(const std::string& name, const std::string& body) const
+    {
+        std::ofstream(root + "/" + name, std::ios::binary) << body;
+    }
+};
+
+void closeLikeAPerson(desktop::Program& player, unsigned long window)
+{
+    desktop::xdotool({"windowactivate", "--sync", std::to_string(window)});
+    desktop::key("alt+F4");
+    int status = -1;
+    EXPECT_TRUE(player.waitExit(10000, &status)) << "the program hangs on closing";
+    EXPECT_EQ(status, 0) << player.stderrText();
+}
 
 TEST(update_EndToEnd, ATricklingUpdateServerHoldsNeitherTheWindowNorTheFileNorTheClosing)
 {
@@ -17,42 +57,56 @@ TEST(update_EndToEnd, ATricklingUpdateServerHoldsNeitherTheWindowNorTheFileNorTh
         GTEST_SKIP() << "needs an X display";
     const std::string clip = desktop::solidClip("0x00c000");
     ASSERT_FALSE(clip.empty());
+    UpdateSetup update("/trickle/");
+    ASSERT_GT(update.server->port(), 0) << "the update server did not start";
 
-    char root[] = "/tmp/tovan-update-e2e-XXXXXX";
-    ASSERT_NE(::mkdtemp(root), nullptr);
-    struct Cleanup {
-        std::string root;
-        ~Cleanup()
-        {
-            for (const char* suffix : {"", ".port", ".port.trickling"})
-                std::filesystem::remove_all(root + suffix);
+    desktop::Program player({.args = {clip}, .home = update.home});
+    const unsigned long window = player.mainWindow();
+    ASSERT_NE(window, 0u) << player.stderrText();
+    ASSERT_TRUE(desktop::waitUntil([&] { return !player.children().empty(); }, 20000)) << player.stderrText();
+    // The answer is still coming in byte by byte: nothing waited for it.
+    EXPECT_TRUE(desktop::waitUntil([&] { return update.server->trickling() == 1; }, 10000));
+    desktop::saveShot(desktop::grab(desktop::geometry(window)), "update-trickling-server");
+
+    // Closed as a person closes it, with the check still in flight.
+    closeLikeAPerson(player, window);
+}
+
+TEST(update_EndToEnd, TheNoticeOfALaterVersionAppearsOverThePlayingWindowWhenTheAnswerArrives)
+{
+    if (!desktop::displayAvailable())
+        GTEST_SKIP() << "needs an X display";
+    const std::string clip = desktop::solidClip("0x00c000");
+    ASSERT_FALSE(clip.empty());
+    // Every file of this folder comes a second late.
+    UpdateSetup update("/slow/");
+    ASSERT_GT(update.server->port(), 0) << "the update server did not start";
+    update.publish("AutoUpdate.ini", "[VERSION]\r\nMAJOR=9\r\nMINOR=1\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2030-01-02\r\n");
+    update.publish("Update.txt", "- 재생 목록 정렬\r\n");
+
+    desktop::Program player({.args = {clip}, .home = update.home});
+    const unsigned long window = player.mainWindow();
+    ASSERT_NE(window, 0u) << player.stderrText();
+    ASSERT_TRUE(desktop::waitUntil([&] { return !player.children().empty(); }, 20000)) << player.stderrText();
+
+    unsigned long notice = 0;
+    ASSERT_TRUE(desktop::waitUntil([&] {
+        for (unsigned long w : player.windows()) {
+            const desktop::Rect r = desktop::geometry(w);
+            if (r.w == 400 && r.h == 345)
+                notice = w;
         }
-    } cleanup{root};
-    UpdateServer server(root);
-    ASSERT_GT(server.port(), 0) << "the update server did not start";
+        return notice != 0;
+    }, 30000)) << player.stderrText();
+    EXPECT_FALSE(player.children().empty()) << "the file plays on under the notice";
+    desktop::saveShot(desktop::grab(desktop::geometry(notice)), "update-notice-arrived");
 
-    const std::string home = desktop::makeHome();
-    ASSERT_FALSE(home.empty());
-    std::filesystem::create_directories(home + "/data/TovanPlayer");
-    std::ofstream(home + "/data/TovanPlayer/TovanPlayer.ini") << "[UPDATE]\nPATH=" << server.url("/trickle/") << "\n";
-
-    {
-        desktop::Program player({.args = {clip}, .home = home});
-        const unsigned long window = player.mainWindow();
-        ASSERT_NE(window, 0u) << player.stderrText();
-        ASSERT_TRUE(desktop::waitUntil([&] { return !player.children().empty(); }, 20000)) << player.stderrText();
-        // The answer is still coming in byte by byte: nothing waited for it.
-        EXPECT_TRUE(desktop::waitUntil([&] { return server.trickling() == 1; }, 10000));
-        desktop::saveShot(desktop::grab(desktop::geometry(window)), "update-trickling-server");
-
-        // Closed as a person closes it, with the check still in flight.
-        desktop::xdotool({"windowactivate", "--sync", std::to_string(window)});
-        desktop::key("alt+F4");
-        int status = -1;
-        EXPECT_TRUE(player.waitExit(10000, &status)) << "the program hangs on the check in flight";
-        EXPECT_EQ(status, 0) << player.stderrText();
-    }
-    desktop::removeHome(home);
+    desktop::key("Escape");
+    EXPECT_TRUE(desktop::waitUntil([&] {
+        const std::vector<unsigned long> shown = player.windows();
+        return std::find(shown.begin(), shown.end(), notice) == shown.end();
+    }, 10000));
+    closeLikeAPerson(player, window);
 }
 
 } // namespace
