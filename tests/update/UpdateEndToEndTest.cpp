@@ -42,71 +42,85 @@ struct UpdateSetup {
     }
 };
 
-void closeLikeAPerson(desktop::Program& player, unsigned long window)
-{
-    desktop::xdotool({"windowactivate", "--sync", std::to_string(window)});
-    desktop::key("alt+F4");
-    int status = -1;
-    EXPECT_TRUE(player.waitExit(10000, &status)) << "the program hangs on closing";
-    EXPECT_EQ(status, 0) << player.stderrText();
-}
+// The built player started with a clip on its command line, its update folder
+// on the local server.
+class UpdateEndToEnd : public testing::Test {
+protected:
+    std::unique_ptr<UpdateSetup> update;
+    std::unique_ptr<desktop::Program> player;
+    unsigned long window = 0;
 
-TEST(update_EndToEnd, ATricklingUpdateServerHoldsNeitherTheWindowNorTheFileNorTheClosing)
+    // Waits for the window and the clip's player process.
+    void startPlaying()
+    {
+        const std::string clip = desktop::solidClip("0x00c000");
+        ASSERT_FALSE(clip.empty());
+        player = std::make_unique<desktop::Program>(desktop::Program::Options{.args = {clip}, .home = update->home});
+        window = player->mainWindow();
+        ASSERT_NE(window, 0u) << player->stderrText();
+        ASSERT_TRUE(desktop::waitUntil([&] { return !player->children().empty(); }, 20000)) << player->stderrText();
+    }
+
+    void closeLikeAPerson()
+    {
+        desktop::xdotool({"windowactivate", "--sync", std::to_string(window)});
+        desktop::key("alt+F4");
+        int status = -1;
+        EXPECT_TRUE(player->waitExit(10000, &status)) << "the program hangs on closing";
+        EXPECT_EQ(status, 0) << player->stderrText();
+    }
+
+    void TearDown() override
+    {
+        player.reset();
+        update.reset();
+    }
+};
+
+TEST_F(UpdateEndToEnd, ATricklingUpdateServerHoldsNeitherTheWindowNorTheFileNorTheClosing)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";
-    const std::string clip = desktop::solidClip("0x00c000");
-    ASSERT_FALSE(clip.empty());
-    UpdateSetup update("/trickle/");
-    ASSERT_GT(update.server->port(), 0) << "the update server did not start";
-
-    desktop::Program player({.args = {clip}, .home = update.home});
-    const unsigned long window = player.mainWindow();
-    ASSERT_NE(window, 0u) << player.stderrText();
-    ASSERT_TRUE(desktop::waitUntil([&] { return !player.children().empty(); }, 20000)) << player.stderrText();
+    update = std::make_unique<UpdateSetup>("/trickle/");
+    ASSERT_GT(update->server->port(), 0) << "the update server did not start";
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
     // The answer is still coming in byte by byte: nothing waited for it.
-    EXPECT_TRUE(desktop::waitUntil([&] { return update.server->trickling() == 1; }, 10000));
+    EXPECT_TRUE(desktop::waitUntil([&] { return update->server->trickling() == 1; }, 10000));
     desktop::saveShot(desktop::grab(desktop::geometry(window)), "update-trickling-server");
 
     // Closed as a person closes it, with the check still in flight.
-    closeLikeAPerson(player, window);
+    closeLikeAPerson();
 }
 
-TEST(update_EndToEnd, TheNoticeOfALaterVersionAppearsOverThePlayingWindowWhenTheAnswerArrives)
+TEST_F(UpdateEndToEnd, TheNoticeOfALaterVersionAppearsOverThePlayingWindowWhenTheAnswerArrives)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";
-    const std::string clip = desktop::solidClip("0x00c000");
-    ASSERT_FALSE(clip.empty());
     // Every file of this folder comes a second late.
-    UpdateSetup update("/slow/");
-    ASSERT_GT(update.server->port(), 0) << "the update server did not start";
-    update.publish("AutoUpdate.ini", "[VERSION]\r\nMAJOR=9\r\nMINOR=1\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2030-01-02\r\n");
-    update.publish("Update.txt", "- 재생 목록 정렬\r\n");
-
-    desktop::Program player({.args = {clip}, .home = update.home});
-    const unsigned long window = player.mainWindow();
-    ASSERT_NE(window, 0u) << player.stderrText();
-    ASSERT_TRUE(desktop::waitUntil([&] { return !player.children().empty(); }, 20000)) << player.stderrText();
+    update = std::make_unique<UpdateSetup>("/slow/");
+    ASSERT_GT(update->server->port(), 0) << "the update server did not start";
+    update->publish("AutoUpdate.ini", "[VERSION]\r\nMAJOR=9\r\nMINOR=1\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2030-01-02\r\n");
+    update->publish("Update.txt", "- 재생 목록 정렬\r\n");
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
 
     unsigned long notice = 0;
     ASSERT_TRUE(desktop::waitUntil([&] {
-        for (unsigned long w : player.windows()) {
+        for (unsigned long w : player->windows()) {
             const desktop::Rect r = desktop::geometry(w);
             if (r.w == 400 && r.h == 345)
                 notice = w;
         }
         return notice != 0;
-    }, 30000)) << player.stderrText();
-    EXPECT_FALSE(player.children().empty()) << "the file plays on under the notice";
+    }, 30000)) << player->stderrText();
+    EXPECT_FALSE(player->children().empty()) << "the file plays on under the notice";
     desktop::saveShot(desktop::grab(desktop::geometry(notice)), "update-notice-arrived");
 
     desktop::key("Escape");
     EXPECT_TRUE(desktop::waitUntil([&] {
-        const std::vector<unsigned long> shown = player.windows();
+        const std::vector<unsigned long> shown = player->windows();
         return std::find(shown.begin(), shown.end(), notice) == shown.end();
     }, 10000));
-    closeLikeAPerson(player, window);
+    closeLikeAPerson();
 }
 
 } // namespace
