@@ -319,6 +319,27 @@ std::vector<unsigned long> Program::windows() const
     return out;
 }
 
+std::vector<unsigned long> Program::popups() const
+{
+    std::vector<unsigned long> out;
+    if (!display())
+        return out;
+    XSync(display(), False);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display(), DefaultRootWindow(display()), &root, &parent, &children, &count))
+        return out;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display(), children[i], &a) && a.override_redirect && a.map_state == IsViewable
+            && cardinalProperty(children[i], "_NET_WM_PID") == static_cast<unsigned long>(pid_))
+            out.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return out;
+}
+
 unsigned long Program::mainWindow(int timeoutMs)
 {
     unsigned long best = 0;

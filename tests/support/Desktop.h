@@ -53,6 +53,9 @@ public:
     // appeared in time.
     unsigned long mainWindow(int timeoutMs = 15000);
     std::vector<unsigned long> windows() const;
+    // Its mapped windows that the window manager does not manage (tool tips,
+    // pop-ups, menus).
+    std::vector<unsigned long> popups() const;
 
     // True when the process ended in time; the wait status's exit code, or
     // 128 + signal, goes to exitStatus.
