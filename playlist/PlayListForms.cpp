@@ -171,8 +171,8 @@ std::string TFileListBox::ItemText(int index) const
 
 void TFileListBox::AppendItem(const std::string& text)
 {
-    // Names that are not UTF-8 show their bytes as replacement marks; the
-    // path itself is kept byte for byte in PlayListPaths.
+    // The model hands over display text (UTF-8); the path itself is kept
+    // byte for byte in PlayListPaths.
     QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     if (depth_ > 0)
         pending_.append(shown);
