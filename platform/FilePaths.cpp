@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,15 +84,7 @@ std::string cleaned(std::string_view path)
         }
         start = end + 1;
     }
-    if (out.empty())
-        out = ".";
-    return out;
-}
-
-bool exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    return out.empty() ? std::string(".") : out;
 }
 
 } // namespace
@@ -191,29 +182,5 @@ std::vector<std::string> FileSystemPaths(const QStringList& paths)
 std::string FileSystemPath(const QString& path)
 {
     const QByteArray encoded = QFile::encodeName(path);
-    std::string whole(encoded.constData(), static_cast<size_t>(encoded.size()));
-    if (whole.empty() || exists(whole))
-        return whole;
-    std::string found = path.startsWith('/') ? "/" : "";
-    for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
-        const QByteArray partBytes = QFile::encodeName(part);
-        std::string next = found + std::string(partBytes.constData(), static_cast<size_t>(partBytes.size()));
-        if (!exists(next)) {
-            // Among the names that show as this text, the first in byte order.
-            std::vector<std::string> matches;
-            if (DIR* dir = ::opendir(found.empty() ? "." : found.c_str())) {
-                while (dirent* d = ::readdir(dir))
-                    if (QFile::decodeName(d->d_name) == part)
-                        matches.emplace_back(d->d_name);
-                ::closedir(dir);
-            }
-            if (matches.empty())
-                return whole;
-            next = found + *std::min_element(matches.begin(), matches.end());
-        }
-        found = next + '/';
-    }
-    if (found.size() > 1)
-        found.pop_back();
-    return found;
+    return std::string(encoded.constData(), static_cast<size_t>(encoded.size()));
 }

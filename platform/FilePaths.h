@@ -39,9 +39,7 @@ std::string LocalFilePath(const QUrl& url);
 // The local files among dropped addresses, in their order.
 std::vector<std::string> LocalFilePaths(const QList<QUrl>& urls);
 
-// The path of a file that Qt handed over as text (the file dialog). Qt
-// decodes names that are not UTF-8 with replacement marks, so a name that no
-// longer exists as encoded is looked up in its folder among the names that
-// decode to the same text. Returns the encoded text when nothing matches.
+// The bytes of a path Qt handed over as text (the file dialog). Qt's dialog
+// lists only names it can decode, so these encode back to the same bytes.
 std::string FileSystemPath(const QString& path);
 std::vector<std::string> FileSystemPaths(const QStringList& paths);

@@ -124,28 +124,17 @@ TEST(FilePaths, DroppedAddressesKeepEveryByte)
               (std::vector<std::string>{"/b\xFF", "/a"}));
 }
 
-// The file dialog hands back names that are not UTF-8 with replacement
-// marks; the real bytes are found again in the folder.
-TEST(FilePaths, DialogNamesFindTheirFileAgain)
+// What the file dialog hands back encodes to the bytes on disk.
+TEST(FilePaths, DialogNamesEncodeToTheirBytes)
 {
     TempHome home;
-    const std::string folder = home.path() + "/" + "\xBF\xB5\xBB\xF3"; // "영상" in code page 949
-    ::mkdir(folder.c_str(), 0755);
-    const std::string files[] = {folder + "/" + Cp949Name, folder + "/plain.avi", home.path() + "/utf8 한글.avi"};
-    for (const std::string& f : files)
-        std::ofstream(f) << "x";
+    const std::string files[] = {home.path() + "/utf8 한글.avi", home.path() + "/plain.avi"};
+    QStringList shown;
     for (const std::string& f : files) {
-        const QString shown = QFile::decodeName(QByteArray::fromStdString(f));
-        EXPECT_EQ(FileSystemPath(shown), f);
+        std::ofstream(f) << "x";
+        shown.append(QFile::decodeName(QByteArray::fromStdString(f)));
     }
-    // Nothing matches: the text as Qt encodes it.
-    EXPECT_EQ(FileSystemPath(QString::fromUtf8("/nowhere/\uFFFD.avi")), "/nowhere/\xEF\xBF\xBD.avi");
-
-    // Two names that show alike: the first in byte order, deterministically.
-    std::ofstream(home.path() + "/x\xFE.avi") << "x";
-    std::ofstream(home.path() + "/x\xFF.avi") << "x";
-    EXPECT_EQ(FileSystemPath(QFile::decodeName(QByteArray::fromStdString(home.path() + "/x\xFF.avi"))),
-              home.path() + "/x\xFE.avi");
+    EXPECT_EQ(FileSystemPaths(shown), (std::vector<std::string>{files[0], files[1]}));
 }
 
 } // namespace
