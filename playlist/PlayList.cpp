@@ -178,7 +178,7 @@ std::string FoldedLocation(const std::string& location)
     if (isAscii(location))
         return asciiLower(location);
     if (!IsUtf8(location))
-        return asciiLower(location); // never equal to a valid name's key
+        return asciiLower(location); // such names sort by their bytes
     return QString::fromStdString(location).toCaseFolded().toStdString();
 }
 
