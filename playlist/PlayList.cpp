@@ -361,7 +361,7 @@ void TPlayList::SetAddress(const std::string& address)
     appendEntry(address, address);
 }
 
-int TPlayList::addEntry(const std::string& location)
+int TPlayList::ensureEntry(const std::string& location)
 {
     int index = IndexOf(location);
     if (index < 0) {
@@ -424,7 +424,7 @@ void TPlayList::AddLocations(const std::vector<std::string>& locations)
             break;
         case LocationKind::Address:
         case LocationKind::Missing: // the player says why it cannot open it
-            added = addEntry(location);
+            added = ensureEntry(location);
             break;
         }
         if (first < 0)
@@ -470,7 +470,7 @@ int TPlayList::addNamedFile(const std::string& path, bool withSimilar)
     // The similar-files rule is a rule of the media extensions.
     if (withSimilar && PlayerInfo.GENERALNEARFILEADD && IsPlayableFile(path))
         AddSimilarFiles(path);
-    return addEntry(path);
+    return ensureEntry(path);
 }
 
 void TPlayList::AddSimilarFiles(const std::string& path)
@@ -515,6 +515,6 @@ void TPlayList::AddSimilarFiles(const std::string& path)
         const FolderEntry& entry = listing.entries[pos];
         if (!entry.plain)
             continue;
-        addEntry(folder + entry.name);
+        ensureEntry(folder + entry.name);
     }
 }

@@ -85,7 +85,7 @@ private:
 
     void appendEntry(const std::string& location, const std::string& text);
     // The location's index, appended first when absent.
-    int addEntry(const std::string& location);
+    int ensureEntry(const std::string& location);
     int addNamedFile(const std::string& path, bool withSimilar);
     void rebuildIndex() const;
     void syncIndex() const;
