@@ -6,7 +6,6 @@
 #include "TextUtil.h"
 
 #include <QString>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -20,14 +19,18 @@
 #include <unordered_set>
 
 #include "AtomicFile.h"
+#include "Cp949.h"
+#include "FilePaths.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 26> PlayableExtensions = {
+// The one list of media extensions: folders, similar files and the open
+// dialogs take these. A file named explicitly plays whatever its extension.
+constexpr std::array<std::string_view, 36> PlayableExtensions = {
     ".avi", ".divx", ".mpeg", ".mpg", ".mpe", ".dat", ".ts", ".tp", ".wmv",
     ".asf", ".mkv", ".mp4", ".rm", ".rmvb", ".k3g", ".skm", ".flv", ".mov",
-    ".ogm", ".ogv",
-    ".mp3", ".wma", ".wav", ".ra", ".flac", ".ogg",
+    ".ogm", ".ogv", ".webm", ".m4v", ".m2ts", ".mts", ".3gp",
+    ".mp3", ".wma", ".wav", ".ra", ".flac", ".ogg", ".mka", ".m4a", ".aac", ".opus", ".oga",
 };
 
 // The extension of the file-name part, from its last dot; empty without one.
@@ -136,10 +139,27 @@ bool IsPlayableFile(const std::string& path)
     return std::find(PlayableExtensions.begin(), PlayableExtensions.end(), ext) != PlayableExtensions.end();
 }
 
+std::string PlayableFilePatterns()
+{
+    std::string patterns;
+    for (std::string_view ext : PlayableExtensions) {
+        if (!patterns.empty())
+            patterns += ' ';
+        patterns += '*';
+        patterns += ext;
+    }
+    return patterns;
+}
+
 std::string FileNamePart(const std::string& path)
 {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string EntryText(const std::string& location)
+{
+    return HasAddressScheme(location) ? location : DisplayFileName(FileNamePart(location));
 }
 
 std::string PlayListFileName(const std::string& chosen)
@@ -157,11 +177,9 @@ std::string FoldedLocation(const std::string& location)
 {
     if (isAscii(location))
         return asciiLower(location);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(location.data(), static_cast<qsizetype>(location.size())));
-    if (decoder.hasError())
-        return asciiLower(location); // never equal to a valid name's key
-    return text.toCaseFolded().toStdString();
+    if (!IsUtf8(location))
+        return asciiLower(location); // such names sort by their bytes
+    return QString::fromStdString(location).toCaseFolded().toStdString();
 }
 
 struct TPlayList::ScanCache {
@@ -215,7 +233,7 @@ void TPlayList::rebuildIndex() const
     index_.clear();
     index_.reserve(::PlayListPaths.size());
     for (size_t i = 0; i < ::PlayListPaths.size(); ++i)
-        index_.emplace(FoldedLocation(::PlayListPaths[i]), static_cast<int>(i));
+        index_.emplace(::PlayListPaths[i], static_cast<int>(i));
     indexValid_ = true;
 }
 
@@ -229,7 +247,7 @@ void TPlayList::syncIndex() const
 int TPlayList::IndexOf(const std::string& location) const
 {
     syncIndex();
-    auto it = index_.find(FoldedLocation(location));
+    auto it = index_.find(location);
     return it == index_.end() ? -1 : it->second;
 }
 
@@ -238,7 +256,7 @@ void TPlayList::appendEntry(const std::string& location, const std::string& text
     syncIndex();
     ::PlayListPaths.push_back(location);
     view_.AppendItem(text);
-    index_.emplace(FoldedLocation(location), static_cast<int>(::PlayListPaths.size() - 1));
+    index_.emplace(location, static_cast<int>(::PlayListPaths.size() - 1));
 }
 
 void TPlayList::ClearList()
@@ -343,6 +361,16 @@ void TPlayList::SetAddress(const std::string& address)
     appendEntry(address, address);
 }
 
+int TPlayList::ensureEntry(const std::string& location)
+{
+    int index = IndexOf(location);
+    if (index < 0) {
+        appendEntry(location, EntryText(location));
+        index = Count() - 1;
+    }
+    return index;
+}
+
 bool TPlayList::WritePlayListFile(const std::string& chosen, std::string& writtenName,
                                   std::string& error) const
 {
@@ -372,39 +400,77 @@ void TPlayList::AddPaths(const std::vector<std::string>& paths)
     for (const std::string& path : paths) {
         if (!isRegularFile(path))
             AddFolder(path);
-        else if (IsPlayableFile(path))
+        else
             AddFile(path);
     }
 }
 
-void TPlayList::AddFolder(const std::string& folder)
+void TPlayList::AddLocations(const std::vector<std::string>& locations)
+{
+    ScanScope scan(*this);
+    PlayListUpdateScope update(view_);
+    // Siblings of one named file fill the list around it; several names are
+    // a list of their own, kept in the order given.
+    const bool withSimilar = locations.size() == 1;
+    int first = -1;
+    for (const std::string& location : locations) {
+        int added = -1;
+        switch (ClassifyLocation(location)) {
+        case LocationKind::Folder:
+            added = AddFolder(location);
+            break;
+        case LocationKind::File:
+            added = addNamedFile(location, withSimilar);
+            break;
+        case LocationKind::Address:
+        case LocationKind::Missing: // the player says why it cannot open it
+            added = ensureEntry(location);
+            break;
+        }
+        if (first < 0)
+            first = added;
+    }
+    if (first >= 0)
+        PlayIndex = first;
+}
+
+int TPlayList::AddFolder(const std::string& folder)
 {
     if (folder.empty())
-        return;
+        return -1;
     ScanScope scan(*this);
     PlayListUpdateScope update(view_);
     const std::string prefix = withTrailingSlash(folder);
     const FolderListing& listing = scan_->listing(prefix);
+    int first = -1;
     for (const FolderEntry& entry : listing.entries) {
         if (entry.name[0] == '.' || !entry.plain)
             continue;
         std::string path = prefix + entry.name;
-        if (IsPlayableFile(path))
+        if (IsPlayableFile(path)) {
             AddFile(path);
+            if (first < 0)
+                first = IndexOf(path);
+        }
     }
+    return first;
 }
 
 void TPlayList::AddFile(const std::string& path)
 {
-    if (path.empty() || !isRegularFile(path) || !IsPlayableFile(path))
+    if (path.empty() || !isRegularFile(path))
         return;
     ScanScope scan(*this);
     PlayListUpdateScope update(view_);
-    if (PlayerInfo.GENERALNEARFILEADD)
+    PlayIndex = addNamedFile(path, true);
+}
+
+int TPlayList::addNamedFile(const std::string& path, bool withSimilar)
+{
+    // The similar-files rule is a rule of the media extensions.
+    if (withSimilar && PlayerInfo.GENERALNEARFILEADD && IsPlayableFile(path))
         AddSimilarFiles(path);
-    if (IndexOf(path) < 0)
-        appendEntry(path, FileNamePart(path));
-    PlayIndex = IndexOf(path);
+    return ensureEntry(path);
 }
 
 void TPlayList::AddSimilarFiles(const std::string& path)
@@ -449,8 +515,6 @@ void TPlayList::AddSimilarFiles(const std::string& path)
         const FolderEntry& entry = listing.entries[pos];
         if (!entry.plain)
             continue;
-        std::string location = folder + entry.name;
-        if (IndexOf(location) < 0)
-            appendEntry(location, entry.name);
+        ensureEntry(folder + entry.name);
     }
 }

@@ -1,5 +1,6 @@
 #include "PlayOrder.h"
 
+#include "Cp949.h"
 #include "Engine.h"
 #include "PlaybackEngine.h"
 #include "EngineUi.h"
@@ -90,7 +91,7 @@ void TPlayOrder::Play()
         PlayerEngine().TogglePause();
     }
     ui.SetPlayButton(psPlaying);
-    ui.SetTitle(FileNamePart(PlayListPaths[static_cast<size_t>(PlayIndex)]));
+    ui.SetTitle(DisplayFileName(FileNamePart(PlayListPaths[static_cast<size_t>(PlayIndex)])));
     ui.ShowCommandCaption("[ 재생 ]");
 }
 

@@ -5,6 +5,7 @@
 #include "DockLayout.h"
 #include "EdgeResize.h"
 #include "Engine.h"
+#include "FilePaths.h"
 #include "FontFiles.h"
 #include "Geometry.h"
 #include "PlayListLink.h"
@@ -198,11 +199,15 @@ void TfrmMain::FormShow()
 void TfrmMain::StartUpAfterShow()
 {
     CheckForUpdateAtStart();
-    if (!arguments_.empty()) {
-        ShellClearList();
-        ShellAddFile(arguments_.front());
-        PlayerControl->FocusButtonPlayClick();
-    }
+    if (!arguments_.empty())
+        OpenLocations(arguments_);
+}
+
+void TfrmMain::OpenLocations(const std::vector<std::string>& locations)
+{
+    ShellClearList();
+    ShellAddLocations(locations);
+    PlayerControl->FocusButtonPlayClick();
 }
 
 void TfrmMain::KeepSavedPosition()
@@ -425,10 +430,7 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
 
 void TfrmMain::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile().toStdString());
+    const std::vector<std::string> paths = LocalFilePaths(event->mimeData()->urls());
     if (paths.empty())
         return;
     event->acceptProposedAction();

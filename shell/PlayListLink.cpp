@@ -41,6 +41,11 @@ void ShellAddPaths(const std::vector<std::string>& paths)
     Model().AddPaths(paths);
 }
 
+void ShellAddLocations(const std::vector<std::string>& locations)
+{
+    Model().AddLocations(locations);
+}
+
 void ShellSetPlaylistSelected(int index, bool selected)
 {
     // Before the form exists there is nothing to select.

@@ -12,6 +12,7 @@ void ShellClearList();
 void ShellSetAddress(const std::string& address);
 void ShellAddFile(const std::string& path);
 void ShellAddPaths(const std::vector<std::string>& paths);
+void ShellAddLocations(const std::vector<std::string>& locations);
 void ShellSetPlaylistSelected(int index, bool selected);
 // The model over PlayListPaths and the playlist form's list control.
 TPlayList& ShellPlayListModel();

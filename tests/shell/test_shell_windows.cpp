@@ -368,8 +368,8 @@ public:
     int Stops = 0;
 };
 
-// A file named on the command line is added and played once the window is
-// up; creating and showing the window does not wait for it.
+// Files named on the command line are added and the first played once the
+// window is up; creating and showing the window does not wait for it.
 TEST_F(ShellWindows, CommandLineFilePlaysOnceTheWindowIsUp)
 {
     main_->close();
@@ -383,9 +383,8 @@ TEST_F(ShellWindows, CommandLineFilePlaysOnceTheWindowIsUp)
     EXPECT_TRUE(engine.Opened.empty());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
     Wait(100);
-    // Only the first argument counts.
     EXPECT_EQ(engine.Opened, std::vector<std::string>{clips[0]});
-    EXPECT_EQ(PlayListPaths, std::vector<std::string>{clips[0]});
+    EXPECT_EQ(PlayListPaths, (std::vector<std::string>{clips[0], clips[1]}));
     SetPlayerEngine(nullptr);
     ShellClearList();
 }

@@ -82,6 +82,9 @@ void removeHome(const std::string& home);
 
 Rect geometry(unsigned long window);
 QImage grab(const Rect& r);
+// Share (0..1) of the image's pixels within `tolerance` of the colour in
+// each channel.
+double colourShare(const QImage& image, QRgb colour, int tolerance = 40);
 // Kept in the build's test-shots folder for people to look at.
 std::string saveShot(const QImage& image, const std::string& name);
 
