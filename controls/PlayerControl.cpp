@@ -13,7 +13,8 @@
 namespace {
 const char* const OpenFilter =
     "재생 가능한 파일 (*.avi *.wmv *.asf *.mkv *.mpeg *.mpg *.mpe *.rm *.rmvb *.mp4 *.skm *.k3g "
-    "*.tp *.ts *.mov *.flv *.dat *.ra *.mp3 *.wav *.wma *.flac *.ogg)";
+    "*.tp *.ts *.mov *.flv *.dat *.ra *.mp3 *.wav *.wma *.flac *.ogg *.pls *.m3u *.m3u8);;"
+    "리스트 (*.pls *.m3u *.m3u8)";
 }
 
 TfrmPlayerControl::TfrmPlayerControl(QWidget* parent) : QWidget(parent)

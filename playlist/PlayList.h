@@ -17,6 +17,11 @@ std::string FileNamePart(const std::string& path);
 // extension replaced by (or, without one, extended with) ".pls".
 std::string PlayListFileName(const std::string& chosen);
 
+// Writes the list kept between runs: PlayListPaths and PlayIndex. Entries a
+// line cannot hold are left out with a note on stderr. False when the file
+// cannot be written.
+bool SaveLastPlayList(const std::string& file);
+
 // The key two locations compare equal under when they differ only in letter
 // case. Names that are not valid UTF-8 fold their ASCII letters only.
 std::string FoldedLocation(const std::string& location);
@@ -54,10 +59,24 @@ public:
     bool WritePlayListFile(const std::string& chosen, std::string& writtenName,
                            std::string& error) const;
 
+    // Playlist files among the paths add their entries (see AddPlayListFile).
+    // With "GENERALAUTOSORT" on, the outermost adding call ends by sorting.
     void AddPaths(const std::vector<std::string>& paths);
     void AddFolder(const std::string& folder);
     void AddFile(const std::string& path);
     void AddSimilarFiles(const std::string& path);
+    // Adds the entries of a ".pls", ".m3u" or ".m3u8" file, each as itself
+    // (no similar files); the first of them becomes current. Entries naming
+    // no existing file are skipped and counted in one message.
+    void AddPlayListFile(const std::string& listPath);
+
+    // Sorts by file name in natural order ("E2" before "E10", Korean names
+    // by collation); the current and the playing entry keep their entries.
+    void SortByName();
+
+    // The list kept between runs: replaces the list by the file's entries
+    // and its current entry, starting nothing. False when there is no file.
+    bool LoadLastList(const std::string& file);
 
     // Index of the first entry equal to the location without regard to case;
     // -1 when absent.
@@ -68,6 +87,10 @@ private:
     class ScanScope;
 
     void appendEntry(const std::string& location, const std::string& text);
+    // Appends a file unless present and makes it current.
+    void addEntry(const std::string& path);
+    // The outermost adding call is ending.
+    void addingDone(const ScanCache& scan);
     void rebuildIndex() const;
     void syncIndex() const;
 
@@ -75,6 +98,7 @@ private:
     // Folded location -> index in PlayListPaths.
     mutable std::unordered_map<std::string, int> index_;
     mutable bool indexValid_ = false;
-    // Folder listings shared by the nested calls of one adding operation.
+    // Folder listings and counts shared by the nested calls of one adding
+    // operation.
     ScanCache* scan_ = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "Geometry.h"
 #include "PlayListStrips.h"
 #include "PlayOrder.h"
+#include "ScreenPlacement.h"
 #include "SkinImage.h"
 #include "Skins.h"
 #include "WidgetUtil.h"
@@ -37,7 +38,8 @@ namespace {
 
 const char* const AddFilter =
     "재생 가능한 파일 (*.avi *.wmv *.asf *.mkv *.mpeg *.mpg *.mpe *.rm *.rmvb *.mp4 *.skm *.k3g "
-    "*.tp *.ts *.mov *.flv *.dat *.ra *.mp3 *.wav *.wma *.flac *.ogg *.pls);;리스트 (*.pls)";
+    "*.tp *.ts *.mov *.flv *.dat *.ra *.mp3 *.wav *.wma *.flac *.ogg *.pls *.m3u *.m3u8);;"
+    "리스트 (*.pls *.m3u *.m3u8)";
 const char* const SaveFilter = "리스트 (*.pls)";
 
 const QColor ListBackground(0, 0, 0);
@@ -504,10 +506,11 @@ TfrmPlayList::TfrmPlayList()
 {
     setWindowTitle(QStringLiteral("재생목록"));
     resize(400, 200);
-    if (ConfigIni)
-        setGeometry(ConfigIni->PLAYLIST_LEFT, ConfigIni->PLAYLIST_TOP, ConfigIni->PLAYLIST_WIDTH,
-                    ConfigIni->PLAYLIST_HEIGHT);
     setMinimumSize(400, 200);
+    if (ConfigIni)
+        setGeometry(SavedBoundsOnScreen(
+            {ConfigIni->PLAYLIST_LEFT, ConfigIni->PLAYLIST_TOP, ConfigIni->PLAYLIST_WIDTH, ConfigIni->PLAYLIST_HEIGHT},
+            this));
     setAcceptDrops(true);
 
     auto* layout = new DockLayout(this);

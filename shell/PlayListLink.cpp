@@ -41,6 +41,11 @@ void ShellAddPaths(const std::vector<std::string>& paths)
     Model().AddPaths(paths);
 }
 
+void ShellLoadLastList(const std::string& file)
+{
+    Model().LoadLastList(file);
+}
+
 void ShellSetPlaylistSelected(int index, bool selected)
 {
     // Before the form exists there is nothing to select.
