@@ -1,10 +1,6 @@
 // Playlist files read back, the list kept between runs and sorting by name.
-#include "FakeEngine.h"
-#include "FakeListView.h"
-#include "PlayList.h"
+#include "FolderFixture.h"
 #include "PlayListFile.h"
-#include "Records.h"
-#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +12,6 @@
 namespace {
 
 using Names = std::vector<std::string>;
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(PlayListFileText, EntriesOfEachForm)
 {
@@ -77,41 +65,19 @@ TEST(PlayListFileText, OnlyListExtensionsAreListFiles)
         EXPECT_FALSE(IsPlayListFile(p)) << p;
 }
 
-class PlayListFiles : public ::testing::Test {
+class PlayListFiles : public PlayListFolderTest {
 protected:
-    TempHome home;
-    EngineFixtureScope scope;
-    FakeListView view;
-    TPlayList list{view};
-    std::string dir;
-
     void SetUp() override
     {
-        dir = home.path() + "/V";
-        ::mkdir(dir.c_str(), 0755);
+        PlayListFolderTest::SetUp();
         ::mkdir((dir + "/sub").c_str(), 0755);
-        PlayerInfo.GENERALNEARFILEADD = true;
         PlayerInfo.GENERALAUTOSORT = false;
-    }
-    std::string touch(const std::string& name)
-    {
-        std::string path = dir + "/" + name;
-        std::ofstream(path) << "x";
-        return path;
     }
     std::string write(const std::string& name, const std::string& text)
     {
         std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
-    }
-    Names names() const
-    {
-        Names r;
-        for (const auto& p : PlayListPaths)
-            r.push_back(FileNamePart(p));
-        EXPECT_EQ(r, view.texts);
-        return r;
     }
 };
 
@@ -122,7 +88,7 @@ TEST_F(PlayListFiles, AListAddsItsEntriesAsThemselvesAndCountsTheMissing)
     const std::string m3u = write("list.m3u", "#EXTM3U\nE3.avi\ngone1.avi\nsub/S.mkv\n" + dir + "/E1.avi\ngone2.avi\nnotes.txt\n");
     list.AddPaths({m3u});
     // No similar files of the entries, the missing left out, the first entry current.
-    EXPECT_EQ(names(), (Names{"E3.avi", "S.mkv", "E1.avi"}));
+    EXPECT_EQ(listed(), (Names{"E3.avi", "S.mkv", "E1.avi"}));
     EXPECT_EQ(PlayListPaths[1], dir + "/sub/S.mkv");
     EXPECT_EQ(PlayIndex, 0);
     EXPECT_EQ(scope.ui.captions, (Names{"[ 찾을 수 없는 파일 2개 건너뜀 ]"}));
@@ -142,14 +108,14 @@ TEST_F(PlayListFiles, ListsGivenAsOneFileOrSeveralCountOnceAndNothingWhenAllAreF
     const std::string pls = write("own.pls", "A.avi\r\nmissing.avi\r\n");
     const std::string m3u8 = write("more.m3u8", "missing2.avi\n");
     list.AddPaths({pls, m3u8});
-    EXPECT_EQ(names(), (Names{"A.avi"}));
+    EXPECT_EQ(listed(), (Names{"A.avi"}));
     EXPECT_EQ(scope.ui.captions, (Names{"[ 찾을 수 없는 파일 2개 건너뜀 ]"}));
 
     // The command line's single file takes a list too.
     scope.ui.captions.clear();
     list.ClearList();
     list.AddFile(write("ok.pls", "A.avi\r\n"));
-    EXPECT_EQ(names(), (Names{"A.avi"}));
+    EXPECT_EQ(listed(), (Names{"A.avi"}));
     EXPECT_TRUE(scope.ui.captions.empty());
 }
 
@@ -241,14 +207,14 @@ TEST_F(PlayListFiles, AutoSortOrdersByNameNaturallyAndKeepsTheCurrentEntry)
     const Names added = {"Show E10.avi", "show e2.avi", "다.avi", "Show E1.avi", "가 10.avi", "가 9.avi", "나.avi"};
     for (const auto& n : added)
         list.AddFile(touch(n));
-    ASSERT_EQ(names(), added); // setting off: order of adding
+    ASSERT_EQ(listed(), added); // setting off: order of adding
     PlayIndex = 0;             // "Show E10.avi"
     PlayingIndex = 0;
     view.select({0, 2});
 
     PlayerInfo.GENERALAUTOSORT = true;
     list.AddFile(touch("Show E3.avi"));
-    const Names sorted = names();
+    const Names sorted = listed();
     auto at = [&](const std::string& n) {
         return static_cast<int>(std::find(sorted.begin(), sorted.end(), n) - sorted.begin());
     };
