@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -46,6 +48,13 @@ bool waitForPicture(unsigned long window)
         const desktop::Rect g = desktop::geometry(window);
         return g.w != 600 || g.h != 450;
     }, 20000);
+}
+
+// Playing time passes: the player reports positions of its own meanwhile
+// (ten status lines a second), which is what the kept position is made of.
+void letItPlay(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 // The position kept for the file, -1 when none.
@@ -98,7 +107,7 @@ TEST(shell_BetweenRuns, AFileLeftMidwayResumesWhereItWasLeft)
         ASSERT_TRUE(waitForPicture(window)) << player.stderrText();
         pressOn(window, "ctrl+Right"); // 60 seconds on
         // The seek shows as the kept position once the window is closed.
-        desktop::waitUntil([] { return false; }, 1500);
+        letItPlay(3000);
         closeWithAltF4(player, window);
         left = keptPosition(home, clip);
         ASSERT_GE(left, 55) << readText(home.dataFile("Positions.txt"));
@@ -112,7 +121,7 @@ TEST(shell_BetweenRuns, AFileLeftMidwayResumesWhereItWasLeft)
         // Let the player report a few positions of its own: started from the
         // beginning, it would report a second or two, inside the first 5 %,
         // and the file's position would go.
-        desktop::waitUntil([] { return false; }, 3000);
+        letItPlay(3000);
         desktop::saveShot(desktop::grab(desktop::geometry(window)), "resume-second-run");
         closeWithAltF4(player, window);
         EXPECT_GE(keptPosition(home, clip), left) << readText(home.dataFile("Positions.txt"));
