@@ -205,16 +205,21 @@ TEST(shell_BetweenRuns, WindowsComeBackWithTheirSizeAndOnTheScreen)
         desktop::Program player({.home = home.path});
         const unsigned long window = player.mainWindow();
         ASSERT_NE(window, 0u) << player.stderrText();
-        desktop::xdotool({"windowsize", std::to_string(window), "800", "600"});
-        desktop::xdotool({"windowmove", std::to_string(window), "100", "120"});
         pressOn(window, "ctrl+l"); // shows the playlist window
         const unsigned long list = playListOf(player, window);
         ASSERT_NE(list, 0u);
-        desktop::xdotool({"windowsize", std::to_string(list), "500", "300"});
-        desktop::xdotool({"windowmove", std::to_string(list), "950", "500"});
+        // The windows settle where they start a moment after they appear; the
+        // moves are repeated until they hold.
         ASSERT_TRUE(desktop::waitUntil([&] {
             const desktop::Rect m = desktop::geometry(window), l = desktop::geometry(list);
-            return m.w == 800 && m.h == 600 && l.w == 500 && l.h == 300 && l.x == 950;
+            if (m.x == 100 && m.y == 120 && m.w == 800 && m.h == 600 && l.x == 950 && l.y == 500 && l.w == 500
+                && l.h == 300)
+                return true;
+            desktop::xdotool({"windowsize", std::to_string(window), "800", "600"});
+            desktop::xdotool({"windowmove", std::to_string(window), "100", "120"});
+            desktop::xdotool({"windowsize", std::to_string(list), "500", "300"});
+            desktop::xdotool({"windowmove", std::to_string(list), "950", "500"});
+            return false;
         }, 10000));
         closeWithAltF4(player, window);
     }
