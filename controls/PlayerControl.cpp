@@ -81,7 +81,7 @@ void TfrmPlayerControl::FocusButtonNextClick() { PlayOrder().Next(); }
 
 void TfrmPlayerControl::FocusButtonOpenClick()
 {
-    const QString filter = QString::fromUtf8("재생 가능한 파일 (" + PlayableFilePatterns() + ")");
+    const QString filter = QString::fromUtf8(OpenDialogFilter());
     const QStringList chosen = QFileDialog::getOpenFileNames(
         window(), QString(), QString(), filter, nullptr, QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty())

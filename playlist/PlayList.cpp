@@ -1,15 +1,19 @@
 #include "PlayList.h"
 
 #include "PlaybackEngine.h"
+#include "PlayListFile.h"
 #include "PlayOrder.h"
 #include "Records.h"
 #include "TextUtil.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QString>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -131,6 +135,18 @@ void buildExtensionIndex(FolderListing& listing)
                   [&](int a, int b) { return listing.entries[a].name < listing.entries[b].name; });
 }
 
+// One message for the entries of the playlist files of one operation that
+// named no existing file; it outlasts the Play that may follow.
+void queueSkippedNotice(int missing)
+{
+    PlayOrder().QueueNotice(FormatMessage("[ 찾을 수 없는 파일 %S개 건너뜀 ]", {std::to_string(missing)}));
+}
+
+void noteLineBreakLeftOut(const std::string& file)
+{
+    std::fprintf(stderr, "TovanPlayer: %s: left out an entry whose name holds a line break\n", file.c_str());
+}
+
 } // namespace
 
 bool IsPlayableFile(const std::string& path)
@@ -139,16 +155,16 @@ bool IsPlayableFile(const std::string& path)
     return std::find(PlayableExtensions.begin(), PlayableExtensions.end(), ext) != PlayableExtensions.end();
 }
 
-std::string PlayableFilePatterns()
+std::string OpenDialogFilter()
 {
     std::string patterns;
     for (std::string_view ext : PlayableExtensions) {
-        if (!patterns.empty())
-            patterns += ' ';
         patterns += '*';
         patterns += ext;
+        patterns += ' ';
     }
-    return patterns;
+    const std::string lists = "*.pls *.m3u *.m3u8";
+    return "재생 가능한 파일 (" + patterns + lists + ");;리스트 (" + lists + ")";
 }
 
 std::string FileNamePart(const std::string& path)
@@ -184,6 +200,8 @@ std::string FoldedLocation(const std::string& location)
 
 struct TPlayList::ScanCache {
     std::unordered_map<std::string, FolderListing> folders;
+    // Entries of playlist files that named no existing file.
+    int missing = 0;
 
     FolderListing& listing(const std::string& folder)
     {
@@ -208,8 +226,10 @@ public:
     }
     ~ScanScope()
     {
-        if (owned_)
-            list_.scan_ = nullptr;
+        if (!owned_)
+            return;
+        list_.scan_ = nullptr;
+        list_.addingDone(*owned_);
     }
     ScanScope(const ScanScope&) = delete;
     ScanScope& operator=(const ScanScope&) = delete;
@@ -379,12 +399,19 @@ bool TPlayList::WritePlayListFile(const std::string& chosen, std::string& writte
     const int count = view_.ItemCount();
     if (count == 0 || chosen.empty())
         return false;
+    const std::string name = PlayListFileName(chosen);
     std::string content;
-    for (int i = 0; i < count; ++i) {
-        content += view_.ItemText(i);
+    // The locations' own bytes: the list's texts are only their display.
+    for (int i = 0; i < count && i < static_cast<int>(PlayListPaths.size()); ++i) {
+        const std::string& text = PlayListPaths[i];
+        // A line break inside a name would split it into two entries.
+        if (BreaksLine(text)) {
+            noteLineBreakLeftOut(name);
+            continue;
+        }
+        content += text;
         content += "\r\n";
     }
-    const std::string name = PlayListFileName(chosen);
     if (!writeFileAtomically(name, content)) {
         error = "Cannot create file \"" + name + "\". " + std::strerror(errno);
         return false;
@@ -420,7 +447,12 @@ void TPlayList::AddLocations(const std::vector<std::string>& locations)
             added = AddFolder(location);
             break;
         case LocationKind::File:
-            added = addNamedFile(location, withSimilar);
+            if (IsPlayListFile(location)) {
+                AddPlayListFile(location);
+                added = PlayIndex;
+            } else {
+                added = addNamedFile(location, withSimilar);
+            }
             break;
         case LocationKind::Address:
         case LocationKind::Missing: // the player says why it cannot open it
@@ -460,6 +492,10 @@ void TPlayList::AddFile(const std::string& path)
 {
     if (path.empty() || !isRegularFile(path))
         return;
+    if (IsPlayListFile(path)) {
+        AddPlayListFile(path);
+        return;
+    }
     ScanScope scan(*this);
     PlayListUpdateScope update(view_);
     PlayIndex = addNamedFile(path, true);
@@ -471,6 +507,119 @@ int TPlayList::addNamedFile(const std::string& path, bool withSimilar)
     if (withSimilar && PlayerInfo.GENERALNEARFILEADD && IsPlayableFile(path))
         AddSimilarFiles(path);
     return ensureEntry(path);
+}
+
+void TPlayList::AddPlayListFile(const std::string& listPath)
+{
+    const TPlayListFileContent content = ReadPlayListFile(listPath);
+    if (!content.Read)
+        return;
+    ScanScope scan(*this);
+    PlayListUpdateScope update(view_);
+    scan_->missing += content.Missing;
+    int first = -1;
+    // Entries are named one by one, like files on the command line: each is
+    // added as itself, whatever its extension.
+    for (const std::string& location : content.Locations) {
+        PlayIndex = ensureEntry(location);
+        if (first < 0)
+            first = PlayIndex;
+    }
+    // A list plays from its top.
+    if (first >= 0)
+        PlayIndex = first;
+}
+
+void TPlayList::addingDone(const ScanCache& scan)
+{
+    if (PlayerInfo.GENERALAUTOSORT)
+        SortByName();
+    if (scan.missing > 0)
+        queueSkippedNotice(scan.missing);
+}
+
+void TPlayList::SortByName()
+{
+    const int count = Count();
+    if (count < 2)
+        return;
+    QCollator collator{QLocale(QLocale::Korean, QLocale::SouthKorea)};
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(static_cast<size_t>(count));
+    for (const std::string& location : ::PlayListPaths) {
+        const std::string name = FileNamePart(location);
+        keys.push_back(collator.sortKey(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+    }
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        int c = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
+        return c != 0 ? c < 0 : ::PlayListPaths[static_cast<size_t>(a)] < ::PlayListPaths[static_cast<size_t>(b)];
+    });
+    bool moved = false;
+    for (int i = 0; i < count && !moved; ++i)
+        moved = order[static_cast<size_t>(i)] != i;
+    if (!moved)
+        return;
+
+    std::vector<std::string> paths, texts;
+    std::vector<int> newPosition(static_cast<size_t>(count));
+    std::vector<int> selected;
+    paths.reserve(static_cast<size_t>(count));
+    texts.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int from = order[static_cast<size_t>(i)];
+        newPosition[static_cast<size_t>(from)] = i;
+        paths.push_back(std::move(::PlayListPaths[static_cast<size_t>(from)]));
+        texts.push_back(view_.ItemText(from));
+        if (view_.IsSelected(from))
+            selected.push_back(i);
+    }
+    ::PlayListPaths = std::move(paths);
+    {
+        PlayListUpdateScope update(view_);
+        view_.ClearItems();
+        for (const std::string& text : texts)
+            view_.AppendItem(text);
+        for (int i : selected)
+            view_.SetSelected(i, true);
+    }
+    auto follow = [&](int index) {
+        return index >= 0 && index < count ? newPosition[static_cast<size_t>(index)] : index;
+    };
+    PlayIndex = follow(PlayIndex);
+    PlayingIndex = follow(PlayingIndex);
+    indexValid_ = false;
+}
+
+bool TPlayList::LoadLastList(const std::string& file)
+{
+    const TPlayListFileContent content = ReadPlayListFile(file);
+    if (!content.Read)
+        return false;
+    ClearList();
+    {
+        PlayListUpdateScope update(view_);
+        for (const std::string& location : content.Locations)
+            if (IndexOf(location) < 0)
+                appendEntry(location, EntryText(location));
+    }
+    PlayIndex = content.Current < Count() ? content.Current : Count() - 1;
+    if (content.Missing > 0)
+        queueSkippedNotice(content.Missing);
+    return true;
+}
+
+bool SaveLastPlayList(const std::string& file)
+{
+    std::vector<std::string> leftOut;
+    const std::string text = LastPlayListText(::PlayListPaths, PlayIndex, &leftOut);
+    for (size_t i = 0; i < leftOut.size(); ++i)
+        noteLineBreakLeftOut(file);
+    return writeFileAtomically(file, text);
 }
 
 void TPlayList::AddSimilarFiles(const std::string& path)

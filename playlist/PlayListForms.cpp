@@ -28,6 +28,7 @@
 #include "Geometry.h"
 #include "PlayListStrips.h"
 #include "PlayOrder.h"
+#include "ScreenPlacement.h"
 #include "SkinImage.h"
 #include "Skins.h"
 #include "WidgetUtil.h"
@@ -456,7 +457,7 @@ void TfrmPlayListControl::resizeEvent(QResizeEvent*)
 
 void TfrmPlayListControl::FocusButtonInsertClick()
 {
-    const QString filter = QString::fromUtf8("재생 가능한 파일 (" + PlayableFilePatterns() + " *.pls);;리스트 (*.pls)");
+    const QString filter = QString::fromUtf8(OpenDialogFilter());
     const QStringList chosen = QFileDialog::getOpenFileNames(
         window(), QString(), QString(), filter, nullptr, QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty())
@@ -503,10 +504,11 @@ TfrmPlayList::TfrmPlayList()
 {
     setWindowTitle(QStringLiteral("재생목록"));
     resize(400, 200);
-    if (ConfigIni)
-        setGeometry(ConfigIni->PLAYLIST_LEFT, ConfigIni->PLAYLIST_TOP, ConfigIni->PLAYLIST_WIDTH,
-                    ConfigIni->PLAYLIST_HEIGHT);
     setMinimumSize(400, 200);
+    if (ConfigIni)
+        setGeometry(SavedBoundsOnScreen(
+            {ConfigIni->PLAYLIST_LEFT, ConfigIni->PLAYLIST_TOP, ConfigIni->PLAYLIST_WIDTH, ConfigIni->PLAYLIST_HEIGHT},
+            this));
     setAcceptDrops(true);
 
     auto* layout = new DockLayout(this);

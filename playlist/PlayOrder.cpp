@@ -93,6 +93,16 @@ void TPlayOrder::Play()
     ui.SetPlayButton(psPlaying);
     ui.SetTitle(DisplayFileName(FileNamePart(PlayListPaths[static_cast<size_t>(PlayIndex)])));
     ui.ShowCommandCaption("[ 재생 ]");
+    if (!notice_.empty() && std::chrono::steady_clock::now() < noticeUntil_)
+        ui.ShowCommandCaption(notice_);
+    notice_.clear();
+}
+
+void TPlayOrder::QueueNotice(const std::string& text)
+{
+    OrderUi().ShowCommandCaption(text);
+    notice_ = text;
+    noticeUntil_ = std::chrono::steady_clock::now() + NoticeCarry;
 }
 
 void TPlayOrder::Pause()

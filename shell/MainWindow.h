@@ -83,6 +83,8 @@ private:
     void CreateConfigDialog();
 
     std::vector<std::string> arguments_;
+    // Where the window was placed at start (saved bounds kept on screen).
+    QRect placed_;
     DockLayout* layout_;
     QTimer* snapTimer_;
     bool shown_ = false;

@@ -46,6 +46,11 @@ void ShellAddLocations(const std::vector<std::string>& locations)
     Model().AddLocations(locations);
 }
 
+void ShellLoadLastList(const std::string& file)
+{
+    Model().LoadLastList(file);
+}
+
 void ShellSetPlaylistSelected(int index, bool selected)
 {
     // Before the form exists there is nothing to select.

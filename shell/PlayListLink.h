@@ -16,5 +16,7 @@ void ShellAddLocations(const std::vector<std::string>& locations);
 void ShellSetPlaylistSelected(int index, bool selected);
 // The model over PlayListPaths and the playlist form's list control.
 TPlayList& ShellPlayListModel();
+// Replaces the list by the one kept between runs, starting nothing.
+void ShellLoadLastList(const std::string& file);
 // The form's bounds and visibility into the settings object.
 void ShellStorePlayListBounds();

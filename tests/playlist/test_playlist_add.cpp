@@ -1,11 +1,7 @@
-#include "FakeEngine.h"
+#include "FolderFixture.h"
 #include "Cp949.h"
-#include "FakeListView.h"
 #include "CommandLine.h"
 #include "FilePaths.h"
-#include "PlayList.h"
-#include "Records.h"
-#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -16,41 +12,7 @@
 
 namespace {
 
-class PlayListAdding : public ::testing::Test {
-protected:
-    TempHome home;
-    EngineFixtureScope scope;
-    FakeListView view;
-    TPlayList list{view};
-    std::string dir;
-
-    void SetUp() override
-    {
-        dir = home.path() + "/V";
-        ::mkdir(dir.c_str(), 0755);
-        PlayerInfo.GENERALNEARFILEADD = true;
-    }
-    std::string touch(const std::string& name, mode_t mode = 0644)
-    {
-        std::string path = dir + "/" + name;
-        std::ofstream(path) << "x";
-        ::chmod(path.c_str(), mode);
-        return path;
-    }
-    void touchAll(std::initializer_list<const char*> names)
-    {
-        for (const char* n : names)
-            touch(n);
-    }
-    // Display texts, checked against the paths they belong to.
-    std::vector<std::string> listed() const
-    {
-        EXPECT_EQ(view.texts.size(), PlayListPaths.size());
-        for (size_t i = 0; i < PlayListPaths.size() && i < view.texts.size(); ++i)
-            EXPECT_EQ(EntryText(PlayListPaths[i]), view.texts[i]);
-        return view.texts;
-    }
-};
+class PlayListAdding : public PlayListFolderTest {};
 
 using Names = std::vector<std::string>;
 
