@@ -1,5 +1,6 @@
 // TovanPlayer: the program entry.
 #include "MainWindow.h"
+#include "QuitSignals.h"
 
 #include <QApplication>
 #include <QFont>
@@ -48,6 +49,8 @@ int main(int argc, char* argv[])
         arguments.push_back(args[i].toStdString());
 
     TfrmMain frmMain(std::move(arguments));
+    // kill, Ctrl+C and a hang-up close the program as its close button does.
+    QuitSignals quitSignals([&frmMain](int) { frmMain.CloseFromOutside(); });
     frmMain.show();
     return app.exec();
 }
