@@ -135,31 +135,6 @@ TEST(shell_ExitEndToEnd, UnwritableSettingsAreSaidAndKeptAndTheEndIsNormal)
     }
 }
 
-// Share of the picture's pixels that are plainly red.
-double redShare(const QImage& image)
-{
-    long hits = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qRed(p) > 170 && qGreen(p) < 90 && qBlue(p) < 90)
-                ++hits;
-        }
-    return image.isNull() ? 0 : double(hits) / (double(image.width()) * image.height());
-}
-
-double blueShare(const QImage& image)
-{
-    long hits = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qBlue(p) > 150 && qRed(p) < 60 && qGreen(p) < 60)
-                ++hits;
-        }
-    return image.isNull() ? 0 : double(hits) / (double(image.width()) * image.height());
-}
-
 desktop::Rect titleBar(const desktop::Rect& window)
 {
     return {window.x, window.y, window.w, 26};
@@ -192,12 +167,12 @@ TEST(shell_ExitEndToEnd, FileNameOfMarkupShowsAsWritten)
     QImage shot;
     ASSERT_TRUE(desktop::waitUntil([&] {
         shot = desktop::grab(desktop::geometry(window));
-        return blueShare(shot) > 0.2;
+        return desktop::shareOf(shot, qRgb(0, 0, 208)) > 0.2;
     }, 20000)) << "see " << desktop::saveShot(shot, "markup-name");
     desktop::saveShot(shot, "markup-name");
     const QImage title = desktop::grab(titleBar(desktop::geometry(window)));
     EXPECT_NE(title, idleTitle) << "the title shows the file";
-    EXPECT_EQ(redShare(title), 0.0) << "see " << desktop::saveShot(title, "markup-name-title");
+    EXPECT_EQ(desktop::shareOf(title, qRgb(255, 0, 0), 90), 0.0) << "see " << desktop::saveShot(title, "markup-name-title");
 }
 
 } // namespace

@@ -360,6 +360,21 @@ QImage grab(const Rect& r)
     return out;
 }
 
+double shareOf(const QImage& image, QRgb colour, int tolerance)
+{
+    if (image.isNull())
+        return 0;
+    long hits = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) < tolerance && std::abs(qGreen(p) - qGreen(colour)) < tolerance
+                && std::abs(qBlue(p) - qBlue(colour)) < tolerance)
+                ++hits;
+        }
+    return double(hits) / (double(image.width()) * image.height());
+}
+
 std::string saveShot(const QImage& image, const std::string& name)
 {
     const std::string folder = BuildDir + "/test-shots";

@@ -78,6 +78,8 @@ Rect geometry(unsigned long window);
 QImage grab(const Rect& r);
 // Kept in the build's test-shots folder for people to look at.
 std::string saveShot(const QImage& image, const std::string& name);
+// Share of the picture's pixels within `tolerance` of the colour in each channel.
+double shareOf(const QImage& image, QRgb colour, int tolerance = 40);
 
 // The command line of a process, one element per entry.
 std::vector<std::string> commandLine(pid_t pid);
