@@ -398,7 +398,7 @@ void TfrmPlayListWindow::SaveList()
         return;
     std::string written, error;
     if (!list_->WritePlayListFile(chosen.toStdString(), written, error))
-        QMessageBox::critical(window(), QStringLiteral("Error"), QString::fromStdString(error));
+        AskMessageBox(window(), QMessageBox::Critical, QStringLiteral("Error"), QString::fromStdString(error));
 }
 
 TfrmPlayListControl::TfrmPlayListControl(TfrmPlayList* owner) : TPlayListDock(owner)

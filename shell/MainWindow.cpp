@@ -29,6 +29,7 @@
 #include "SubtitleStyle.h"
 #include "TextFiles.h"
 #include "UpdateWindows.h"
+#include "WidgetUtil.h"
 #include "WindowRegion.h"
 #include "X11Window.h"
 
@@ -90,6 +91,10 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     connect(snapTimer_, &QTimer::timeout, this, &TfrmMain::SnapAfterMove);
     // Key preview: the window sees every key before the focused child.
     qApp->installEventFilter(this);
+    // The end of the desktop session closes as the close button does; however
+    // the event loop ends, the close path runs while it can still hand over.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { CloseFromOutside(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { FormDestroy(); });
     FormCreate();
 }
 
@@ -209,6 +214,7 @@ void TfrmMain::FormShow()
 
 void TfrmMain::StartUpAfterShow()
 {
+    ReportUnwritableSettings();
     CheckForUpdateAtStart();
     if (!arguments_.empty()) {
         OpenLocations(arguments_);
@@ -238,6 +244,18 @@ void TfrmMain::CheckForUpdateAtStart()
     CheckForUpdate(this, TUpdateCheckOrigin::Start);
 }
 
+void TfrmMain::ReportUnwritableSettings()
+{
+    if (!ConfigIni || ConfigIni->Writable())
+        return;
+    const std::string& file = ConfigIni->FileName();
+    std::fprintf(stderr, "%s: the settings file %s cannot be written; changed settings will not be kept\n",
+                 ProgramName.c_str(), file.c_str());
+    PostMessageBox(this, QMessageBox::Warning, QApplication::applicationDisplayName(),
+                   QString::fromUtf8("설정 파일에 쓸 수 없습니다 (읽기 전용).\n바뀐 설정은 저장되지 않습니다.\n\n")
+                       + QString::fromStdString(file));
+}
+
 void TfrmMain::CreateConfigDialog()
 {
     if (TfrmConfig* dialog = ::CreateConfigDialog(this))
@@ -262,6 +280,20 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
+void TfrmMain::CloseFromOutside()
+{
+    if (destroyed_)
+        return;
+    // Before the event loop runs, closing could not end it: ask again soon.
+    if (QThread::currentThread()->loopLevel() == 0) {
+        QTimer::singleShot(50, this, [this] { CloseFromOutside(); });
+        return;
+    }
+    close();
+}
+
+// The close path: every step that must happen when the program ends, however
+// it ends (close button, menu, Alt+F4, a signal, the end of the session).
 void TfrmMain::FormDestroy()
 {
     if (destroyed_)
@@ -281,7 +313,13 @@ void TfrmMain::FormDestroy()
     ConfigIni->POSITION_TOP = g.y();
     ConfigIni->POSITION_HEIGHT = g.height();
     ConfigIni->POSITION_WIDTH = g.width();
-    SaveConfig();
+    // A file that cannot be written is said, and the program still ends
+    // normally; the old file stays as it was.
+    try {
+        SaveConfig();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
     ConfigIni.reset();
     PlayListPaths.clear();
     if (FullScreen && SavedScreenSaverActive != 0)

@@ -38,6 +38,9 @@ public:
     bool FormCloseQuery();
     void FormDestroy();
     void FormMouseDown(QMouseEvent* event);
+    // A close asked from outside the window (a signal, the end of the
+    // session): the close button's path, once the event loop runs.
+    void CloseFromOutside();
     // Keyboard and wheel map (KeyMap.cpp); true when the key was used.
     bool FormKeyDown(QKeyEvent* event);
     bool FormKeyUp(QKeyEvent* event);
@@ -81,6 +84,8 @@ private:
     void CheckForUpdateAtStart();
     // The settings dialog, created hidden at start-up (it arrives later).
     void CreateConfigDialog();
+    // Says so when the settings file cannot be replaced.
+    void ReportUnwritableSettings();
 
     std::vector<std::string> arguments_;
     // Where the window was placed at start (saved bounds kept on screen).

@@ -8,6 +8,7 @@
 #include "PlayerTitle.h"
 #include "PlayerTrackbar.h"
 #include "PlayerWindow.h"
+#include "WidgetUtil.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -145,13 +146,13 @@ void TShellUi::SetNotTopmost()
 
 void TShellUi::MessageBox(const std::string& text)
 {
-    QMessageBox::information(&main_, BoxTitle, QString::fromStdString(text));
+    AskMessageBox(&main_, QMessageBox::Information, BoxTitle, QString::fromStdString(text));
 }
 
 char TShellUi::AskYesNo(const std::string& text)
 {
-    const auto answer = QMessageBox::warning(&main_, BoxTitle, QString::fromStdString(text),
-                                             QMessageBox::Yes | QMessageBox::No);
+    const auto answer = AskMessageBox(&main_, QMessageBox::Warning, BoxTitle, QString::fromStdString(text),
+                                      QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         return 'Y';
     if (answer == QMessageBox::No)

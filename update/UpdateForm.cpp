@@ -25,6 +25,8 @@ TfrmUpdate::TfrmUpdate(QWidget* mainWindow)
     LabelTitle->setGeometry(28, 115, 350, 16);
     LabelTitle->setFont(ChromeFont({QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic")}, 13, true));
     LabelTitle->setAttribute(Qt::WA_TranslucentBackground);
+    // The title holds the server's date: shown as written, never as markup.
+    LabelTitle->setTextFormat(Qt::PlainText);
 
     MemoUpdateInfo = new QPlainTextEdit(this);
     MemoUpdateInfo->setGeometry(19, 136, 365, 124);

@@ -185,6 +185,28 @@ TEST_F(UpdateWindowsTest, LaterServerVersionIsAnnouncedWithItsNotesAndDecliningK
     }
 }
 
+TEST_F(UpdateWindowsTest, ServerDateOfMarkupShowsAsWritten)
+{
+    publishVersion("MAJOR=1\r\nMINOR=3\r\nRELEASE=0\r\nBUILD=0\r\nDATE=<font color=red size=7>X</font>\r\n");
+    publish("Update.txt", "notes\r\n");
+    ModalWatcher watcher([&](QWidget* w) {
+        auto* form = qobject_cast<TfrmUpdate*>(w);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->LabelTitle->text(), QStringLiteral("V 1.3.0.0 (<font color=red size=7>X</font>) 변경사항 "));
+        const QImage title = form->LabelTitle->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < title.height(); ++y)
+            for (int x = 0; x < title.width(); ++x) {
+                const QColor c = title.pixelColor(x, y);
+                red += c.red() > 170 && c.green() < 90 && c.blue() < 90;
+            }
+        EXPECT_EQ(red, 0) << "the date was drawn as markup";
+        form->FocusButtonCancel->click();
+    });
+    ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Start));
+    EXPECT_EQ(watcher.Seen(), std::vector<std::string>{"TfrmUpdate"});
+}
+
 TEST_F(UpdateWindowsTest, UpdateButtonStartsTheSignedUpdaterFetchedAtStartAndClosesTheMainWindow)
 {
     publishVersion("MAJOR=1\r\nMINOR=3\r\n");
