@@ -16,11 +16,25 @@ PlayOrderUi* currentUi = &silentUi;
 // History kept for Previous in random order; older steps are dropped.
 constexpr size_t HistoryLimit = 10000;
 
+// The name a message gives a location: its file or folder name.
+std::string shownName(std::string location)
+{
+    while (location.size() > 1 && location.back() == '/')
+        location.pop_back();
+    const std::string name = FileNamePart(location);
+    return name.empty() ? location : name;
+}
+
 } // namespace
 
 void PlayOrderUi::ShowCommandCaption(const std::string& text)
 {
     Ui().ShowCommandCaption(text);
+}
+
+void PlayOrderUi::ClearCommandCaption()
+{
+    Ui().ClearCommandCaption();
 }
 
 PlayOrderUi& OrderUi()
@@ -66,6 +80,8 @@ void TPlayOrder::Play()
     PlayOrderUi& ui = OrderUi();
     if (PlayListPaths.empty())
         return;
+    if (!passingFailure_)
+        failed_.clear();
     // The indices are positions; never use one outside the list.
     PlayIndex = std::min(PlayIndex, count() - 1);
     if (PlayingIndex != PlayIndex || PlayIndex == -1) {
@@ -101,15 +117,21 @@ void TPlayOrder::Pause()
     OrderUi().ShowCommandCaption("[ 일시정지 ]");
 }
 
-void TPlayOrder::Stop()
+void TPlayOrder::enterIdle()
 {
     PlayOrderUi& ui = OrderUi();
+    ui.ClearCommandCaption();
     ui.HideVideoPanel();
     ui.HideProgress();
     PlayerEngine().StopPlayback();
     ui.SetPlayButton(psStopped);
     ui.SetTitle(IdleTitle);
-    ui.ShowCommandCaption("[ 정지 ]");
+}
+
+void TPlayOrder::Stop()
+{
+    enterIdle();
+    OrderUi().ShowCommandCaption("[ 정지 ]");
 }
 
 void TPlayOrder::startEntry(int index, bool fromHistory)
@@ -209,8 +231,40 @@ void TPlayOrder::PlayEntry(int index)
 
 void TPlayOrder::EndOfFile()
 {
+    // The entry has ended: starting it again (repeat of a one-entry list)
+    // opens it anew.
+    PlayingIndex = -1;
     if (!stepForward())
         Stop();
+}
+
+void TPlayOrder::OpenFailed(TOpenFailure reason, const std::string& source)
+{
+    const std::string caption = OpenFailureCaption(reason, shownName(source));
+    if (PlayIndex >= 0 && PlayIndex < count())
+        failed_.insert(PlayListPaths[static_cast<size_t>(PlayIndex)]);
+    PlayingIndex = -1;
+    const int next = nextIndex();
+    if (next < 0 || failed_.count(PlayListPaths[static_cast<size_t>(next)])) {
+        enterIdle();
+        OrderUi().ShowCommandCaption(caption);
+        return;
+    }
+    passingFailure_ = true;
+    startEntry(next, false);
+    passingFailure_ = false;
+    OrderUi().ShowCommandCaption(caption);
+}
+
+void TPlayOrder::PlayerEnded()
+{
+    enterIdle();
+}
+
+void TPlayOrder::NothingToPlay(const std::string& folder)
+{
+    enterIdle();
+    OrderUi().ShowCommandCaption(OpenFailureCaption(ofNoMedia, shownName(folder)));
 }
 
 void TPlayOrder::ToggleLoop()

@@ -282,7 +282,8 @@ TEST_F(ShellWindows, PausedResizeSendsTheRectangleThenPause)
     InstallRecordingPlayer();
     QFile::remove(RecordFile());
     ShowVideo(640, 480);
-    OpenMedia("/nonexistent/clip.avi");
+    // Any readable file: the recording player only logs what it is sent.
+    OpenMedia(QCoreApplication::applicationFilePath().toStdString());
     Wait(300);
     ASSERT_TRUE(PlayerRunning());
 
