@@ -97,8 +97,15 @@ void TPlayOrder::Play()
         PlayIndex = std::clamp(PlayIndex, 0, count() - 1);
         const std::string location = PlayListPaths[static_cast<size_t>(PlayIndex)];
         notePlayed(location, navigating_);
+        const unsigned started = ++starts_;
         PlayerEngine().OpenMedia(location);
-        ui.ProcessMessages();
+        // An open that failed at once is reported from the event loop; taking
+        // the report in here would nest the next open inside this one.
+        if (PlayerEngine().State() != psFailed)
+            ui.ProcessMessages();
+        // A failure reported meanwhile has moved on (or stopped) already.
+        if (starts_ != started || PlayerEngine().State() == psStopped)
+            return;
         if (PlayListPaths.empty())
             return;
         PlayIndex = std::clamp(PlayIndex, 0, count() - 1);

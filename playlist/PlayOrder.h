@@ -96,6 +96,8 @@ private:
     // moving on from such a failure.
     std::unordered_set<std::string> failed_;
     bool passingFailure_ = false;
+    // Counts the entries started, so Play sees when another began meanwhile.
+    unsigned starts_ = 0;
 };
 
 // The process-wide order and the windows it talks to (a silent default until

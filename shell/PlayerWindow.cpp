@@ -169,6 +169,9 @@ void TfrmPlayerWindow::HideVideoPanel()
     layout_->SetAlign(PanelWindow, TAlign::None);
     PanelWindow->setGeometry(0, 0, 0, 0);
     PanelWindow->hide();
+    // The area the native panel covered is not painted again by itself: the
+    // logo comes back now, not at the next resize.
+    update();
 }
 
 void TfrmPlayerWindow::ShowVideoCursor(bool show)
@@ -345,6 +348,10 @@ void TfrmPlayerWindow::ShowCommandCaption(const std::string& text)
 
 void TfrmPlayerWindow::ClearCommandCaption()
 {
+    // What lay under the message is painted again (a native window leaves
+    // its last picture behind).
+    if (CaptionWindow->isVisible())
+        update(CaptionWindow->geometry());
     CaptionWindow->hide();
     PanelWindow->update();
     if (MainWindow && MainWindow->PlayerControl)
