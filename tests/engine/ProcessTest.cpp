@@ -230,6 +230,59 @@ TEST_F(Engine, EveryOtherSourceIsOneArgumentThatIsNoOption)
     free(saved);
 }
 
+// How a player's end is reported: a failed open before playback began (by a
+// missing file, an exit or a crash), or a player that ended while playing;
+// an end the program asked for, or the end of the file, reports nothing.
+TEST_F(Engine, EndsOfThePlayerAreReportedOnce)
+{
+    const std::string file = MediaFile();
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string script;   // empty: the default one
+        std::string reported;  // the one event expected, "" for none
+        std::function<void()> action = {};
+    };
+    const Case cases[] = {
+        {"missing file", dir + "/gone.avi", "", "failed 0 " + dir + "/gone.avi"},
+        {"folder", dir, "", "failed 2 " + dir},
+        {"ends before playback", file, "say ID_FILENAME=$FILE\nsay Exiting... (End of file)\nsay ID_EXIT=EOF\nexit 0\n", "failed 1 " + file},
+        {"crashes before playback", file, "say ID_FILENAME=$FILE\ncrash\n", "failed 1 " + file},
+        {"crashes while playing", file, "say Starting playback...\nsay VO: [x11] 64x48\nsleep 300\ncrash\n", "ended"},
+        {"stopped", file, "", "", [] { StopPlayback(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosePlayer();
+        Pump(50);
+        ResetMediaInfo();
+        if (c.script.empty())
+            unsetenv("FAKE_PLAYER_SCRIPT");
+        else
+            Script(c.script);
+        ui.events.clear();
+        const size_t runsBefore = Runs().size();
+        OpenMedia(c.source);
+        if (c.action) {
+            ASSERT_TRUE(WaitFor([] { return PlayerState == psPlaying; }));
+            c.action();
+        }
+        auto reports = [&] {
+            return std::count_if(ui.events.begin(), ui.events.end(), [](const std::string& e) {
+                return e.rfind("failed ", 0) == 0 || e == "ended";
+            });
+        };
+        if (!c.reported.empty()) {
+            EXPECT_TRUE(WaitFor([&] { return ui.has(c.reported); }, 5000)) << testing::PrintToString(ui.events);
+        }
+        EXPECT_TRUE(WaitFor([] { return PlayerProcess() == 0; }, 5000));
+        Pump(300);
+        EXPECT_EQ(reports(), c.reported.empty() ? 0 : 1) << testing::PrintToString(ui.events);
+        if (c.source != file)
+            EXPECT_EQ(Runs().size(), runsBefore);   // nothing to start a player for
+    }
+}
+
 TEST_F(Engine, SourceKinds)
 {
     OpenMedia("http://example.invalid/stream");
