@@ -346,7 +346,8 @@ bool showsMessage(const QImage& s, const QImage& reference)
 }
 
 // A message longer than Play's own shows over the video area (whose pixels
-// are otherwise the clip's or the idle screen's), and in the status text.
+// are otherwise the clip's or the idle screen's). The status text repeats it
+// where the control panel is wide enough.
 bool longMessage(const QImage& s, const QImage& reference, QRgb clipColour)
 {
     const QRect tail(130, 28, 150, 22);
@@ -354,7 +355,7 @@ bool longMessage(const QImage& s, const QImage& reference, QRgb clipColour)
     for (int y = tail.top(); y <= tail.bottom(); ++y)
         for (int x = tail.left(); x <= tail.right(); ++x)
             n += !near(s.pixel(x, y), reference.pixel(x, y), 24) && !near(s.pixel(x, y), clipColour);
-    return n > 20 && differing(s, statusText(s), reference, statusText(reference)) > 20;
+    return n > 20;
 }
 
 // After Stop, the end of the list, a failed open or the player's own end the
@@ -475,7 +476,10 @@ TEST(engine_e2e, FailuresAreShownAndTheListGoesOn)
             }, 20000)) << showsIdle(s, reference, qRgb(0, 255, 0)) << " " << player.save(s, std::string("fail-idle-") + c.name);
             // No player is started again and again.
             EXPECT_TRUE(player.playerStaysGone(3000));
-            EXPECT_TRUE(desktop::waitUntil([&] { return !showsMessage(s = player.idleShot(), reference); }, 8000));
+            EXPECT_TRUE(desktop::waitUntil([&] {
+                s = player.idleShot();
+                return differing(s, messageCorner(s), reference, messageCorner(reference)) == 0;
+            }, 8000)) << player.save(s, std::string("fail-gone-") + c.name);
             EXPECT_TRUE(showsIdle(s, reference, qRgb(0, 255, 0))) << player.save(s, std::string("fail-after-") + c.name);
         }
         QDir(QString::fromStdString(folder)).removeRecursively();
