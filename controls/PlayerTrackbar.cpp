@@ -149,6 +149,8 @@ void TfrmPlayerTrackbar::HideProgress()
     HidePreview();
     ImageFileLine->hide();
     ImageTimeThumb->hide();
+    // Back at the start, where the next file begins.
+    ImageTimeThumb->move(ImageTimeLine->x(), ImageTimeThumb->y());
 }
 
 void TfrmPlayerTrackbar::ResetProgress()

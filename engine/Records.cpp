@@ -14,6 +14,7 @@ int PlayingIndex = -1;
 bool FullScreen = false;
 bool DesktopFitted = false;
 bool HasVideo = true;
+bool SoundDeviceMissing = false;
 uint8_t SeekMessageKind = 0;
 
 void ResetMediaInfo()
@@ -26,6 +27,7 @@ void ResetMediaInfo()
     PlayingIndex = -1;
     PlayerInfo.Speed = 1.0;
     HasVideo = true;
+    SoundDeviceMissing = false;
 }
 
 void ResetAllRecords()
@@ -43,5 +45,6 @@ void ResetAllRecords()
     PlayIndex = -1;
     PlayingIndex = -1;
     HasVideo = true;
+    SoundDeviceMissing = false;
     SeekMessageKind = 0;
 }

@@ -266,14 +266,13 @@ void TfrmPlayerWindow::DvdDriveClick(QObject* sender)
     if (!item || !m)
         return;
     const std::string drive = item->text().toStdString();
-    SourceKind = skDvd;
     ShellClearList();
     ShowVideoPanel();
     m->PlayerTrackbar->ResetProgress();
     ClosePlayer();
     QThread::msleep(50);
     ProcessMessages();
-    OpenMedia(DvdSource(drive));
+    OpenDvd(DvdSource(drive));
     ProcessMessages();
     m->PlayerControl->SetPlayButton(psPlaying);
     m->PlayerTitle->LabelTitle->setText("DVD");

@@ -88,7 +88,9 @@ TfrmPlayerWindow::TfrmPlayerWindow(QWidget* parent)
     ShockwaveFlashExLoading->SetAnimation("loading");
     ShockwaveFlashExLoading->hide();
 
-    CaptionWindow = new QLabel(PanelWindow);
+    // Above the panel rather than in it, so a message is seen over the idle
+    // screen as well (a failed open says so there).
+    CaptionWindow = new QLabel(this);
     CaptionWindow->setAttribute(Qt::WA_NativeWindow);
     CaptionWindow->setAutoFillBackground(true);
     CaptionWindow->setTextFormat(Qt::PlainText);
@@ -167,6 +169,9 @@ void TfrmPlayerWindow::HideVideoPanel()
     layout_->SetAlign(PanelWindow, TAlign::None);
     PanelWindow->setGeometry(0, 0, 0, 0);
     PanelWindow->hide();
+    // The area the native panel covered is not painted again by itself: the
+    // logo comes back now, not at the next resize.
+    update();
 }
 
 void TfrmPlayerWindow::ShowVideoCursor(bool show)
@@ -328,8 +333,12 @@ void TfrmPlayerWindow::ShowCommandCaption(const std::string& text)
     CaptionWindow->setPalette(pal);
     CaptionWindow->setText(QString::fromStdString(text));
     CaptionWindow->adjustSize();
-    const TPoint origin = CaptionOrigin(PanelWindow->width(), PanelWindow->height(), VideoInfo.Aspect);
-    CaptionWindow->move(origin.X, origin.Y);
+    // Over the picture while the panel shows; at the idle screen's corner
+    // otherwise.
+    const bool panel = PanelWindow->isVisible();
+    const QRect area = panel ? PanelWindow->geometry() : ImageBackground->geometry();
+    const TPoint origin = CaptionOrigin(area.width(), area.height(), panel ? VideoInfo.Aspect : 0.0);
+    CaptionWindow->move(area.x() + origin.X, area.y() + origin.Y);
     CaptionWindow->show();
     CaptionWindow->raise();
     if (MainWindow && MainWindow->PlayerControl)
@@ -339,6 +348,10 @@ void TfrmPlayerWindow::ShowCommandCaption(const std::string& text)
 
 void TfrmPlayerWindow::ClearCommandCaption()
 {
+    // What lay under the message is painted again (a native window leaves
+    // its last picture behind).
+    if (CaptionWindow->isVisible())
+        update(CaptionWindow->geometry());
     CaptionWindow->hide();
     PanelWindow->update();
     if (MainWindow && MainWindow->PlayerControl)

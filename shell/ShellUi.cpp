@@ -2,6 +2,7 @@
 
 #include "AnimationWidget.h"
 #include "Engine.h"
+#include "EngineThreads.h"
 #include "MainWindow.h"
 #include "PlayListLink.h"
 #include "PlayerControl.h"
@@ -129,6 +130,16 @@ bool TShellUi::EndOfFile()
     return true;
 }
 
+void TShellUi::OpenFailed(TOpenFailure reason, const std::string& source)
+{
+    PlayOrder().OpenFailed(reason, source);
+}
+
+void TShellUi::PlayerEnded()
+{
+    PlayOrder().PlayerEnded();
+}
+
 void TShellUi::ResizeToVideo(int mode)
 {
     main_.PlayerWindow->ResizeToVideo(mode);
@@ -195,7 +206,7 @@ void TShellUi::SettleAfterClose()
     // The pause lets an old player's last hand-overs arrive; before the first
     // launch there is none to wait for, and the first play at start-up would
     // only hold the window back.
-    if (PlayerLaunch)
+    if (PlayerLaunch && !PlayerLaunch->WorkersDone())
         QThread::msleep(50);
     QCoreApplication::processEvents();
 }

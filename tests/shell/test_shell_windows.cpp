@@ -232,7 +232,8 @@ TEST_F(ShellWindows, MessageOverTheVideoAndInTheStatusText)
 
     main_->PlayerWindow->ShowCommandCaption("[ 재생 ]");
     EXPECT_TRUE(caption->isVisible());
-    EXPECT_EQ(caption->pos(), QPoint(5, 65));
+    // Placed over the panel (in the player window, so it shows when idle too).
+    EXPECT_EQ(caption->pos() - Panel()->pos(), QPoint(5, 65));
     EXPECT_EQ(caption->text(), QString::fromUtf8("[ 재생 ]"));
     EXPECT_TRUE(caption->testAttribute(Qt::WA_NativeWindow));
     EXPECT_EQ(caption->font().pointSize(), PlayerInfo.SUBMSGFONTSIZE);
@@ -252,7 +253,7 @@ TEST_F(ShellWindows, MessageOverTheVideoAndInTheStatusText)
     // No aspect yet: the top-left corner.
     VideoInfo.Aspect = 0;
     main_->PlayerWindow->ShowCommandCaption("[ 재생 ]");
-    EXPECT_EQ(caption->pos(), QPoint(5, 5));
+    EXPECT_EQ(caption->pos() - Panel()->pos(), QPoint(5, 5));
 
     // Messages off: nothing at all.
     PlayerInfo.GENERALMSGSHOW = false;
@@ -282,7 +283,8 @@ TEST_F(ShellWindows, PausedResizeSendsTheRectangleThenPause)
     InstallRecordingPlayer();
     QFile::remove(RecordFile());
     ShowVideo(640, 480);
-    OpenMedia("/nonexistent/clip.avi");
+    // Any readable file: the recording player only logs what it is sent.
+    OpenMedia(QCoreApplication::applicationFilePath().toStdString());
     Wait(300);
     ASSERT_TRUE(PlayerRunning());
 
