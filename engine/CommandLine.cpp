@@ -16,7 +16,16 @@ const Priority priorities[] = {
     {"realtime", -20}, {"high", -10}, {"abovenormal", -5}, {"normal", 0}, {"belownormal", 5}, {"idle", 19},
 };
 
-const char* const aspects[] = {nullptr, "4:3", "16:9", "1.85", "2.35"};
+struct Aspect {
+    const char* option;
+    double ratio;
+};
+const Aspect aspects[] = {{nullptr, 0}, {"4:3", 4.0 / 3.0}, {"16:9", 16.0 / 9.0}, {"1.85", 1.85}, {"2.35", 2.35}};
+
+bool forcesAspect(int index)
+{
+    return index >= 1 && index < static_cast<int>(std::size(aspects));
+}
 
 CommandElement fixed(std::string options)
 {
@@ -51,6 +60,11 @@ std::vector<std::string> splitBlanks(const std::string& text)
 }
 
 } // namespace
+
+double ForcedAspect(int aspectIndex)
+{
+    return forcesAspect(aspectIndex) ? aspects[aspectIndex].ratio : 0.0;
+}
 
 bool PriorityNiceValue(int priority, int& nice)
 {
@@ -119,8 +133,8 @@ std::vector<CommandElement> ComposeCommandLine(const std::string& source)
     }
     if (p.ASPECT == 1 || p.ASPECT == 2)
         e.push_back(fixed("-nokeepaspect"));
-    if (p.ASPECTINDEX >= 1 && p.ASPECTINDEX < static_cast<int>(std::size(aspects)))
-        e.push_back(fixed(std::string("-aspect ") + aspects[p.ASPECTINDEX]));
+    if (forcesAspect(p.ASPECTINDEX))
+        e.push_back(fixed(std::string("-aspect ") + aspects[p.ASPECTINDEX].option));
     // A DVD source is a run of options itself and goes unquoted.
     if (source.find("-dvd-device") != std::string::npos)
         e.push_back(fixed(source));

@@ -39,7 +39,9 @@ public:
     // next entry, or Stop after the last).
     virtual bool EndOfFile() { return false; }
 
-    // Window geometry and stacking.
+    // Window geometry and stacking. VideoShapeKnown: the player has told the
+    // video's size and aspect; the windows place the picture for them.
+    virtual void VideoShapeKnown() {}
     virtual void ResizeToVideo(int /*mode*/) {}
     virtual void SetTopmost() {}
     virtual void SetNotTopmost() {}

@@ -403,6 +403,7 @@ void TfrmPlayerWindow::SubmenuAspectClick(QObject* sender)
     else
         return;
     ApplyAspectChoice();
+    PlacePicture();
 }
 
 void TfrmPlayerWindow::SubmenuAspectIndexClick(QObject* sender)
@@ -412,6 +413,7 @@ void TfrmPlayerWindow::SubmenuAspectIndexClick(QObject* sender)
         return;
     PlayerInfo.ASPECTINDEX = item->data().toInt();
     ApplyAspectChoice();
+    PlacePicture();
 }
 
 // "크기조절&", "기타설정&" and the rest.

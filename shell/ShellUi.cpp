@@ -128,6 +128,11 @@ bool TShellUi::EndOfFile()
     return true;
 }
 
+void TShellUi::VideoShapeKnown()
+{
+    main_.PlayerWindow->PlacePicture();
+}
+
 void TShellUi::ResizeToVideo(int mode)
 {
     main_.PlayerWindow->ResizeToVideo(mode);

@@ -30,6 +30,7 @@ public:
     void FocusButtonPauseClick() override;
     void FocusButtonStopClick() override;
     bool EndOfFile() override;
+    void VideoShapeKnown() override;
     void ResizeToVideo(int mode) override;
     void SetTopmost() override;
     void SetNotTopmost() override;
