@@ -301,6 +301,9 @@ TEST_F(ShellWindows, PausedResizeSendsTheRectangleThenPause)
     ASSERT_LT(at + 1, sent.size());
     EXPECT_EQ(sent[at + 1], "pause");
     EXPECT_FALSE(sent.contains("change_rectangle 0:1:2:3 600:362:0:0"));
+    // The paused player is asked once for the frame at the new size; while
+    // playing it draws the next frame by itself.
+    EXPECT_EQ(sent.count("frame_step"), 1) << sent.join(" | ").toStdString();
 }
 
 TEST_F(ShellWindows, ClosingStoresTheBoundsAndWritesTheSettings)
