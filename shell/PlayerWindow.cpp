@@ -238,13 +238,13 @@ void TfrmPlayerWindow::PlacePicture()
     const int h = PanelWindow->height();
     const TBounds r = PictureRect(w, h, aspect, shape);
     const QRect to(r.Left, r.Top, r.Width, r.Height);
-    const bool resized = to.size() != VideoWindow->size();
+    const bool changed = to != VideoWindow->geometry();
     VideoWindow->setGeometry(to);
     if (CaptionWindow->isVisible()) {
         const TPoint origin = CaptionOrigin(w, h, aspect, shape);
         CaptionWindow->move(origin.X, origin.Y);
     }
-    if (resized && PlayerState == psPaused)
+    if (changed && PlayerState == psPaused)
         pausedRedraw_->start();
 }
 

@@ -102,6 +102,30 @@ double darkShare(const QImage& image, const Rect& area)
     return double(hits) / (double(area.w) * area.h);
 }
 
+// What the screen shows of a 4:3 picture in the panel of a window.
+struct PictureSeen {
+    QImage Shot;     // the window
+    Rect Box;        // the picture's lit pixels, in the window
+    bool Fitted;     // the picture has the size of the 4:3 fit of the panel
+    std::string File;
+};
+
+// Waits until the picture in the panel has the size of the 4:3 picture
+// fitted into it, and keeps the last screenshot under `name`.
+PictureSeen waitForFittedPicture(const Rect& window, const Rect& panel, const std::string& name)
+{
+    const double fitW = std::min(double(panel.w), panel.h * 4.0 / 3.0);
+    const double fitH = std::min(double(panel.h), panel.w * 3.0 / 4.0);
+    PictureSeen seen;
+    seen.Fitted = desktop::waitUntil([&] {
+        seen.Shot = desktop::grab(window);
+        seen.Box = litBox(seen.Shot, panel);
+        return std::abs(seen.Box.w - fitW) <= 3 && std::abs(seen.Box.h - fitH) <= 3;
+    }, 10000);
+    seen.File = desktop::saveShot(seen.Shot, name);
+    return seen;
+}
+
 // A player running a 4:3 clip in its main window, the picture showing.
 class PlayingWindow : public ::testing::Test {
 protected:
@@ -288,19 +312,12 @@ TEST_F(shell_WindowEndToEnd, PictureKeepsItsShape)
         }
         ASSERT_EQ(g.w, c.W);
         ASSERT_EQ(g.h, c.H);
-        // The fitted picture, centred in the panel.
-        const double fitW = std::min(double(panel.w), panel.h * 4.0 / 3.0);
-        const double fitH = std::min(double(panel.h), panel.w * 3.0 / 4.0);
-        QImage shot;
-        Rect box;
-        const bool fits = desktop::waitUntil([&] {
-            shot = desktop::grab(g);
-            box = litBox(shot, panel);
-            return std::abs(box.w - fitW) <= 3 && std::abs(box.h - fitH) <= 3;
-        }, 10000);
-        const std::string name = std::string("picture-shape-") + (c.Full ? "full" : std::to_string(c.W) + "x" + std::to_string(c.H));
-        const std::string file = desktop::saveShot(shot, name);
-        EXPECT_TRUE(fits) << "picture " << text(box) << " in panel " << text(panel) << ", see " << file;
+        const std::string name =
+            std::string("picture-shape-") + (c.Full ? "full" : std::to_string(c.W) + "x" + std::to_string(c.H));
+        const PictureSeen seen = waitForFittedPicture(g, panel, name);
+        const Rect& box = seen.Box;
+        const std::string& file = seen.File;
+        EXPECT_TRUE(seen.Fitted) << "picture " << text(box) << " in panel " << text(panel) << ", see " << file;
         ASSERT_GT(box.h, 0);
         EXPECT_NEAR(double(box.w) / box.h, 4.0 / 3.0, 4.0 / 3.0 * 0.02) << text(box) << ", see " << file;
         // Centred, with black bars on the two other sides.
@@ -308,7 +325,7 @@ TEST_F(shell_WindowEndToEnd, PictureKeepsItsShape)
         EXPECT_NEAR(box.y - panel.y, panel.y + panel.h - (box.y + box.h), 2) << text(box);
         const Rect barA = box.w < panel.w - 4 ? Rect{panel.x, panel.y + 40, box.x - panel.x - 1, panel.h - 80}
                                               : Rect{panel.x + 40, panel.y, panel.w - 80, box.y - panel.y - 1};
-        EXPECT_GT(darkShare(shot, barA), 0.98) << "bar " << text(barA) << ", see " << file;
+        EXPECT_GT(darkShare(seen.Shot, barA), 0.98) << "bar " << text(barA) << ", see " << file;
     }
 }
 
@@ -320,24 +337,17 @@ TEST_F(shell_WindowEndToEnd, PausedVideoResizedShowsItsPicture)
     sleepMs(800);
     const Rect g = placeMain(400, 200, 1000, 700);
     const Rect panel{FrameLeft, FrameTop, g.w - FrameW, g.h - FrameH};
-    const double fitW = std::min(double(panel.w), panel.h * 4.0 / 3.0);
-    QImage shot;
-    Rect box;
-    const bool shown = desktop::waitUntil([&] {
-        shot = desktop::grab(g);
-        box = litBox(shot, panel);
-        return std::abs(box.w - fitW) <= 3 && box.h >= panel.h - 3;
-    }, 10000);
-    const std::string file = desktop::saveShot(shot, "paused-resized");
-    EXPECT_TRUE(shown) << "picture " << text(box) << " in panel " << text(panel) << ", see " << file;
+    const PictureSeen seen = waitForFittedPicture(g, panel, "paused-resized");
+    const Rect& box = seen.Box;
+    EXPECT_TRUE(seen.Fitted) << "picture " << text(box) << " in panel " << text(panel) << ", see " << seen.File;
     // The picture itself is drawn, not a black area.
     const Rect inner{box.x + box.w / 4, box.y + box.h / 4, box.w / 2, box.h / 2};
-    EXPECT_LT(darkShare(shot, inner), 0.5) << "see " << file;
+    EXPECT_LT(darkShare(seen.Shot, inner), 0.5) << "see " << seen.File;
     // Still paused: the picture does not change.
     sleepMs(1500);
     const QImage later = desktop::grab(g);
-    EXPECT_EQ(later.copy(inner.x, inner.y, inner.w, inner.h), shot.copy(inner.x, inner.y, inner.w, inner.h))
-        << "see " << file;
+    EXPECT_EQ(later.copy(inner.x, inner.y, inner.w, inner.h), seen.Shot.copy(inner.x, inner.y, inner.w, inner.h))
+        << "see " << seen.File;
 }
 
 } // namespace
