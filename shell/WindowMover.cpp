@@ -66,11 +66,9 @@ bool TWindowMover::eventFilter(QObject*, QEvent* event)
         return true;
     }
     case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            const bool moved = phase_ == Phase::Moving;
+        // The release goes on: Qt ends its own tracking of the press with it.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             Finish();
-            return moved;
-        }
         return false;
     default:
         return false;
