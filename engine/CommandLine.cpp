@@ -20,7 +20,16 @@ const Priority priorities[] = {
     {"realtime", -20}, {"high", -10}, {"abovenormal", -5}, {"normal", 0}, {"belownormal", 5}, {"idle", 19},
 };
 
-const char* const aspects[] = {nullptr, "4:3", "16:9", "1.85", "2.35"};
+struct Aspect {
+    const char* option;
+    double ratio;
+};
+const Aspect aspects[] = {{nullptr, 0}, {"4:3", 4.0 / 3.0}, {"16:9", 16.0 / 9.0}, {"1.85", 1.85}, {"2.35", 2.35}};
+
+bool forcesAspect(int index)
+{
+    return index >= 1 && index < static_cast<int>(std::size(aspects));
+}
 
 // The values the player takes for its numeric options ("mplayer
 // -list-options"); it refuses to start on any other, so a stored value
@@ -100,6 +109,11 @@ std::string SourceArgument(const std::string& source)
     return error ? "./" + source : (folder / source).string();
 }
 
+double ForcedAspect(int aspectIndex)
+{
+    return forcesAspect(aspectIndex) ? aspects[aspectIndex].ratio : 0.0;
+}
+
 bool PriorityNiceValue(int priority, int& nice)
 {
     if (priority < 0 || priority >= static_cast<int>(std::size(priorities)))
@@ -170,8 +184,8 @@ std::vector<CommandElement> ComposeCommandLine(const std::string& source)
     }
     if (p.ASPECT == 1 || p.ASPECT == 2)
         e.push_back(fixed("-nokeepaspect"));
-    if (p.ASPECTINDEX >= 1 && p.ASPECTINDEX < static_cast<int>(std::size(aspects)))
-        e.push_back(fixed(std::string("-aspect ") + aspects[p.ASPECTINDEX]));
+    if (forcesAspect(p.ASPECTINDEX))
+        e.push_back(fixed(std::string("-aspect ") + aspects[p.ASPECTINDEX].option));
     // Only the DVD command's own source is a run of options; anything else
     // is one argument, whatever text it holds.
     if (SourceKind == skDvd)

@@ -33,3 +33,7 @@ std::string SourceArgument(const std::string& source);
 
 // The nice value for "PLAYPRIORITY"; false for values that add no priority.
 bool PriorityNiceValue(int priority, int& nice);
+
+// The display aspect "-aspect" forces for an "ASPECTINDEX" value; 0 for the
+// source's own (index 0 and values out of range).
+double ForcedAspect(int aspectIndex);

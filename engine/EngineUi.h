@@ -54,7 +54,9 @@ public:
     // The player ended by itself while it played (not at the end of a file).
     virtual void PlayerEnded() {}
 
-    // Window geometry and stacking.
+    // Window geometry and stacking. VideoShapeKnown: the player has told the
+    // video's size and aspect; the windows place the picture for them.
+    virtual void VideoShapeKnown() {}
     virtual void ResizeToVideo(int /*mode*/) {}
     virtual void SetTopmost() {}
     virtual void SetNotTopmost() {}

@@ -400,6 +400,7 @@ void videoOutputRule(std::string_view line)
         return;
     VideoInfo.Width = IntegerOfText(line.substr(0, x));
     VideoInfo.Height = IntegerOfText(line.substr(x + 1));
+    Ui().VideoShapeKnown();
     showLength();
     enterPlaying();
     if (!FullScreen && PlayerInfo.PLAYWINDOWSIZE)

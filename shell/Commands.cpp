@@ -404,6 +404,7 @@ void TfrmPlayerWindow::SubmenuAspectClick(QObject* sender)
     else
         return;
     ApplyAspectChoice();
+    PlacePicture();
 }
 
 void TfrmPlayerWindow::SubmenuAspectIndexClick(QObject* sender)
@@ -413,6 +414,7 @@ void TfrmPlayerWindow::SubmenuAspectIndexClick(QObject* sender)
         return;
     PlayerInfo.ASPECTINDEX = item->data().toInt();
     ApplyAspectChoice();
+    PlacePicture();
 }
 
 // "크기조절&", "기타설정&" and the rest.

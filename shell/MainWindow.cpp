@@ -30,6 +30,7 @@
 #include "TextFiles.h"
 #include "UpdateWindows.h"
 #include "WidgetUtil.h"
+#include "WindowMover.h"
 #include "WindowRegion.h"
 #include "X11Window.h"
 
@@ -78,7 +79,7 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , arguments_(std::move(arguments))
     , layout_(new DockLayout(this))
-    , snapTimer_(new QTimer(this))
+    , mover_(new TWindowMover(this, SnapDistance))
 {
     setObjectName("frmMain");
     // The window title is what the task bar shows: the application's title.
@@ -86,9 +87,6 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     setMinimumSize(350, 350);
     setAcceptDrops(true);
     SetScreenSnap(this, true);
-    snapTimer_->setSingleShot(true);
-    snapTimer_->setInterval(150);
-    connect(snapTimer_, &QTimer::timeout, this, &TfrmMain::SnapAfterMove);
     // Key preview: the window sees every key before the focused child.
     qApp->installEventFilter(this);
     // The end of the desktop session closes as the close button does; however
@@ -403,41 +401,7 @@ void TfrmMain::FormMouseDown(QMouseEvent* event)
     setCursor(CursorForKind(ResizeCursorKind));
     if (ResizeCursorKind != 0)
         return;
-    setCursor(Qt::SizeAllCursor);
-    if (QWindow* w = windowHandle()) {
-        moving_ = w->startSystemMove();
-        if (moving_)
-            snapTimer_->start();
-    }
-    if (!moving_)
-        unsetCursor();
-}
-
-void TfrmMain::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    if (moving_)
-        snapTimer_->start();
-}
-
-void TfrmMain::SnapAfterMove()
-{
-    // The window manager's move loop owns the window while a button is held.
-    if (PointerButtonsHeld()) {
-        snapTimer_->start();
-        return;
-    }
-    moving_ = false;
-    unsetCursor();
-    if (FullScreen || !ScreenSnap(this))
-        return;
-    const QRect g = geometry();
-    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect a = s->availableGeometry();
-    const TBounds b = SnapToWorkArea({g.x(), g.y(), g.width(), g.height()},
-                                     {a.x(), a.y(), a.width(), a.height()}, SnapDistance);
-    if (b.Left != g.x() || b.Top != g.y())
-        move(b.Left, b.Top);
+    mover_->Press(event);
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event)

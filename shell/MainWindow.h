@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-class QTimer;
 class DockLayout;
 class TfrmPlayerTitle;
 class TfrmPlayerControl;
@@ -13,6 +12,7 @@ class TfrmPlayerTrackbar;
 class TfrmPlayerVolume;
 class TfrmPlayerWindow;
 class TShellUi;
+class TWindowMover;
 enum class TAlign;
 
 // The frame of the player: a borderless window with rounded corners holding
@@ -66,7 +66,6 @@ protected:
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void moveEvent(QMoveEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;
@@ -76,7 +75,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SnapAfterMove();
     void KeepSavedPosition();
     // The update check and the command-line file, once the window is up.
     void StartUpAfterShow();
@@ -91,10 +89,9 @@ private:
     // Where the window was placed at start (saved bounds kept on screen).
     QRect placed_;
     DockLayout* layout_;
-    QTimer* snapTimer_;
+    TWindowMover* mover_;
     bool shown_ = false;
     bool destroyed_ = false;
-    bool moving_ = false;
     // The key event the map saw last, so a key that travels up the parents
     // is looked at once.
     const QEvent* lastKey_ = nullptr;

@@ -140,6 +140,11 @@ void TShellUi::PlayerEnded()
     PlayOrder().PlayerEnded();
 }
 
+void TShellUi::VideoShapeKnown()
+{
+    main_.PlayerWindow->PlacePicture();
+}
+
 void TShellUi::ResizeToVideo(int mode)
 {
     main_.PlayerWindow->ResizeToVideo(mode);

@@ -6,7 +6,7 @@
 #include "UpdateCheck.h"
 #include "VersionInfo.h"
 #include "WidgetUtil.h"
-#include "WindowDrag.h"
+#include "WindowMover.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,7 +19,7 @@ TfrmUpdate::TfrmUpdate(QWidget* mainWindow)
     setFixedSize(400, 345);
 
     Image = MakeImage(this, QRect(0, 0, 400, 345), true);
-    DragWindowFrom(Image, this);
+    (new TWindowMover(this))->AddHandle(Image);
 
     LabelTitle = new QLabel(this);
     LabelTitle->setGeometry(28, 115, 350, 16);
