@@ -4,6 +4,7 @@
 #include "ConfigIni.h"
 #include "DockLayout.h"
 #include "EdgeResize.h"
+#include "Mpris.h"
 #include "Engine.h"
 #include "FontFiles.h"
 #include "Geometry.h"
@@ -18,12 +19,12 @@
 #include "PlayerWindow.h"
 #include "ProgramPaths.h"
 #include "Records.h"
-#include "ScreenSaver.h"
 #include "ShellUi.h"
 #include "SkinImage.h"
 #include "SkinPaths.h"
 #include "Skins.h"
 #include "SubtitleStyle.h"
+#include "TextUtil.h"
 #include "TextFiles.h"
 #include "UpdateWindows.h"
 #include "WindowRegion.h"
@@ -31,6 +32,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -172,6 +174,7 @@ void TfrmMain::FormShow()
     PlayerControl->ClearList = [] { ShellClearList(); };
     PlayerControl->AddPaths = [](const std::vector<std::string>& paths) { ShellAddPaths(paths); };
     shellUi_ = std::make_unique<TShellUi>(*this);
+    new TMpris(*this);
 
     QWidget* playList = ShellPlayListForm();
     playList->setVisible(ConfigIni->PLAYLIST_VISIBLE);
@@ -198,11 +201,20 @@ void TfrmMain::FormShow()
 void TfrmMain::StartUpAfterShow()
 {
     CheckForUpdateAtStart();
-    if (!arguments_.empty()) {
-        ShellClearList();
-        ShellAddFile(arguments_.front());
-        PlayerControl->FocusButtonPlayClick();
-    }
+    OpenCommandLine(arguments_, QDir::currentPath().toStdString());
+}
+
+void TfrmMain::OpenCommandLine(const std::vector<std::string>& arguments, const std::string& cwd)
+{
+    if (arguments.empty())
+        return;
+    // Addresses and absolute paths stand as they are.
+    std::string path = arguments.front();
+    if (!path.empty() && path[0] != '/' && path.find("://") == std::string::npos)
+        path = withTrailingSlash(cwd) + path;
+    ShellClearList();
+    ShellAddFile(path);
+    PlayerControl->FocusButtonPlayClick();
 }
 
 void TfrmMain::KeepSavedPosition()
@@ -260,8 +272,6 @@ void TfrmMain::FormDestroy()
     SaveConfig();
     ConfigIni.reset();
     PlayListPaths.clear();
-    if (FullScreen && SavedScreenSaverActive != 0)
-        SetScreenSaverTimeout(SavedScreenSaverActive);
     // No worker thread may hand anything to windows that are going away.
     ShutdownPlayerEngine();
     if (MainWindow == this)

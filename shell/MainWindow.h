@@ -52,6 +52,10 @@ public:
     void SetTopmost();
     void SetNotTopmost();
 
+    // The command line's files, this start's own or a later start's handed
+    // over: clear, add, play. Relative paths are relative to `cwd`.
+    void OpenCommandLine(const std::vector<std::string>& arguments, const std::string& cwd);
+
     // Dropped files and folders: clear, add, play.
     void JvDragDropMainDrop(const std::vector<std::string>& paths);
 

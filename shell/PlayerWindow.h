@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -11,6 +12,7 @@ class QTimer;
 class TSkinImage;
 class TAnimationWidget;
 class DockLayout;
+class TKeepAwake;
 
 // The video area docked in the main window: background and logo pictures, the
 // side borders, and the video panel the player draws into. Owns the context
@@ -85,6 +87,11 @@ public:
     void SubmenuControlBefore300Click();
     void SubmenuControlAfter300Click();
     void SubmenuControlHomeClick();
+    // The media keys' and the desktop's play, pause and play-or-pause: a
+    // stopped player starts the current entry, only a playing one pauses.
+    void MediaPlayClick();
+    void MediaPauseClick();
+    void MediaPlayPauseClick();
     void SubmenuControlPrevClick();
     void SubmenuControlNextClick();
     void SubmenuSubTitleShowClick();
@@ -150,4 +157,5 @@ protected:
 private:
     void SizePreset(int mode, const char* percent);
     DockLayout* layout_;
+    std::unique_ptr<TKeepAwake> keepAwake_;
 };

@@ -1,5 +1,6 @@
 // TovanPlayer: the program entry.
 #include "MainWindow.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
 #include <QFont>
@@ -47,7 +48,11 @@ int main(int argc, char* argv[])
     for (qsizetype i = 1; i < args.size(); ++i)
         arguments.push_back(args[i].toStdString());
 
+    TSingleInstance instance;
+    if (instance.HandOver(arguments))
+        return 0;
     TfrmMain frmMain(std::move(arguments));
+    instance.Serve(frmMain);
     frmMain.show();
     return app.exec();
 }
