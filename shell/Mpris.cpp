@@ -105,7 +105,7 @@ TMpris::TMpris(TfrmMain& window)
     }
     announced_ = CurrentMprisState();
     poll_->setInterval(PollMs);
-    connect(poll_, &QTimer::timeout, this, &TMpris::Poll);
+    connect(poll_, &QTimer::timeout, this, &TMpris::Announce);
     poll_->start();
 }
 
@@ -118,7 +118,7 @@ TMpris::~TMpris()
     bus.unregisterObject(ObjectPath);
 }
 
-void TMpris::Poll()
+void TMpris::Announce()
 {
     const TMprisState now = CurrentMprisState();
     QVariantMap changed;
@@ -201,6 +201,7 @@ void TMprisPlayer::SetVolume(double volume)
 {
     const int v = static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * 100));
     owner_->Window().PlayerVolume->SetVolume(v);
+    owner_->Announce();
 }
 
 qlonglong TMprisPlayer::Position() const
@@ -208,34 +209,40 @@ qlonglong TMprisPlayer::Position() const
     return CurrentMprisState().Status == "Stopped" ? 0 : static_cast<qlonglong>(PosInfo.Position) * Micro;
 }
 
+void TMprisPlayer::Act(void (TfrmPlayerWindow::*handler)())
+{
+    (owner_->Window().PlayerWindow->*handler)();
+    owner_->Announce();
+}
+
 void TMprisPlayer::Next()
 {
-    owner_->Window().PlayerWindow->SubmenuControlNextClick();
+    Act(&TfrmPlayerWindow::SubmenuControlNextClick);
 }
 
 void TMprisPlayer::Previous()
 {
-    owner_->Window().PlayerWindow->SubmenuControlPrevClick();
+    Act(&TfrmPlayerWindow::SubmenuControlPrevClick);
 }
 
 void TMprisPlayer::Pause()
 {
-    owner_->Window().PlayerWindow->MediaPauseClick();
+    Act(&TfrmPlayerWindow::MediaPauseClick);
 }
 
 void TMprisPlayer::PlayPause()
 {
-    owner_->Window().PlayerWindow->MediaPlayPauseClick();
+    Act(&TfrmPlayerWindow::MediaPlayPauseClick);
 }
 
 void TMprisPlayer::Stop()
 {
-    owner_->Window().PlayerWindow->SubmenuControlStopClick();
+    Act(&TfrmPlayerWindow::SubmenuControlStopClick);
 }
 
 void TMprisPlayer::Play()
 {
-    owner_->Window().PlayerWindow->MediaPlayClick();
+    Act(&TfrmPlayerWindow::MediaPlayClick);
 }
 
 void TMprisPlayer::Seek(qlonglong offset)

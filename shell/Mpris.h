@@ -7,6 +7,7 @@
 
 class QTimer;
 class TfrmMain;
+class TfrmPlayerWindow;
 
 // What the desktop sees of the player: the playlist's playing entry, the
 // engine's state and the volume, read from the records.
@@ -38,9 +39,11 @@ public:
     // The bus name taken, or empty.
     const QString& ServiceName() const { return service_; }
 
-private:
-    void Poll();
+    // Sends what changed since the last announcement; also right after a
+    // method of the bus ran, so no state it passed through is skipped.
+    void Announce();
 
+private:
     TfrmMain& window_;
     QTimer* poll_;
     QString service_;
@@ -122,5 +125,7 @@ public slots:
 signals:
     void Seeked(qlonglong position);
 private:
+    // A player window handler, then the announcement of what it changed.
+    void Act(void (TfrmPlayerWindow::*handler)());
     TMpris* owner_;
 };

@@ -24,9 +24,8 @@
 
 namespace {
 constexpr int ConnectWaitMs = 3000;   // the running player may still be starting
-constexpr int AnswerWaitMs = 2000;
+constexpr int WriteWaitMs = 2000;
 constexpr size_t MaxMessage = 1 << 20;
-const char Ack = '1';
 
 // A folder only this user can enter: the session's runtime folder, or one of
 // our own under /tmp. Empty when it cannot be made safe (then every start is
@@ -172,12 +171,12 @@ bool TSingleInstance::HandOver(const std::vector<std::string>& arguments)
         QThread::msleep(50);
     }
     const std::string message = EncodeHandOver(QDir::currentPath().toStdString(), arguments);
+    // Once written, the message waits in the socket until the running
+    // player's window has time for it (it may be busy starting a file).
     socket.write(message.data(), static_cast<qint64>(message.size()));
-    if (!socket.waitForBytesWritten(AnswerWaitMs))
+    if (!socket.waitForBytesWritten(WriteWaitMs))
         return false;
-    // The answer says the running player has all of it; it opens the files
-    // after answering.
-    socket.waitForReadyRead(AnswerWaitMs);
+    socket.disconnectFromServer();
     return true;
 }
 
@@ -234,9 +233,8 @@ void TSingleInstance::Read(QLocalSocket* socket)
         socket->abort();
         return;
     }
-    socket->write(&Ack, 1);
     socket->disconnectFromServer();
-    // After the answer: opening a file lets pending events run.
+    // Not inside the socket's signal: opening a file lets pending events run.
     QTimer::singleShot(0, window_, [window = window_, arguments, cwd] {
         window->OpenCommandLine(arguments, cwd);
         BringToFront(window);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <dirent.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -140,6 +141,18 @@ private:
     bool ready_ = false;
 };
 
+// A private home shared by several starts; removed after them.
+struct SharedHome {
+    std::string path = desktop::makeHome();
+    ~SharedHome() { desktop::removeHome(path); }
+    // Settings the program reads at its start.
+    void settings(const std::string& text) const
+    {
+        ::mkdir((path + "/data/TovanPlayer").c_str(), 0700);
+        std::ofstream(path + "/data/TovanPlayer/TovanPlayer.ini") << text;
+    }
+};
+
 std::string testClip()
 {
     // A moving pattern: while it plays, no two pictures a moment apart agree.
@@ -173,12 +186,21 @@ std::string baseName(const std::string& path)
     return path.substr(path.rfind('/') + 1);
 }
 
+// The video area of the main window: inside the side borders, between the
+// title bar and the two control bars.
+QImage videoArea(unsigned long window)
+{
+    desktop::Rect r = desktop::geometry(window);
+    r = {r.x + 6, r.y + 26, r.w - 12, r.h - 26 - 62};
+    return desktop::grab(r);
+}
+
 // The picture has stopped changing: two grabs half a second apart agree.
 bool pictureSettled(unsigned long window, QImage& last)
 {
-    const QImage a = desktop::grab(desktop::geometry(window));
+    const QImage a = videoArea(window);
     desktop::waitUntil([] { return false; }, 500);
-    last = desktop::grab(desktop::geometry(window));
+    last = videoArea(window);
     return !a.isNull() && a == last;
 }
 
@@ -191,7 +213,12 @@ TEST(shell_DesktopBus, PlayerctlListsPausesAndResumesThePlayer)
     const std::string clip = testClip();
     ASSERT_FALSE(clip.empty());
 
-    desktop::Program player({.args = {clip}});
+    // Without on-screen messages nothing but the video draws in its area.
+    SharedHome home;
+    home.settings("[CONFIGGENERAL]\nGENERALMSGSHOW=0\n");
+    Background monitor({"dbus-monitor", "--session", "type='signal',member='PropertiesChanged'"},
+                       bus.folder() + "/monitor.out");
+    desktop::Program player({.args = {clip}, .home = home.path});
     const unsigned long window = player.mainWindow();
     ASSERT_NE(window, 0u) << player.stderrText();
     ASSERT_TRUE(desktop::waitUntil([&] { return bus.playerctl({"status"}) == "Playing"; }, 20000))
@@ -207,10 +234,19 @@ TEST(shell_DesktopBus, PlayerctlListsPausesAndResumesThePlayer)
     ASSERT_TRUE(desktop::waitUntil([&] { return lines(follower.output()) == std::vector<std::string>{"Playing"}; }, 10000))
         << follower.output();
     // Status lines arrive many times a second; none of them is announced.
-    Background monitor({"dbus-monitor", "--session", "type='signal',member='PropertiesChanged'"},
-                       bus.folder() + "/monitor.out");
+    const auto announcements = [&] {
+        const std::string text = monitor.output();
+        size_t count = 0;
+        for (size_t at = text.find("member=PropertiesChanged"); at != std::string::npos;
+             at = text.find("member=PropertiesChanged", at + 1))
+            ++count;
+        return count;
+    };
+    desktop::waitUntil([] { return false; }, 1000);   // the last change's announcement is out
+    const size_t announced = announcements();
+    EXPECT_GE(announced, 1u);
     desktop::waitUntil([] { return false; }, 2000);
-    EXPECT_EQ(monitor.output().find("member=PropertiesChanged"), std::string::npos) << monitor.output();
+    EXPECT_EQ(announcements(), announced) << monitor.output();
 
     bus.playerctl({"pause"});
     ASSERT_TRUE(desktop::waitUntil([&] { return bus.playerctl({"status"}) == "Paused"; }, 10000));
@@ -220,13 +256,15 @@ TEST(shell_DesktopBus, PlayerctlListsPausesAndResumesThePlayer)
     ASSERT_TRUE(desktop::waitUntil([&] { return pictureSettled(window, still); }, 10000))
         << desktop::saveShot(still, "mpris-paused");
     const std::string pausedAt = bus.playerctl({"position"});
-    EXPECT_FALSE(desktop::waitUntil([&] { return desktop::grab(desktop::geometry(window)) != still; }, 2000));
+    QImage moved;
+    EXPECT_FALSE(desktop::waitUntil([&] { return (moved = videoArea(window)) != still; }, 2000))
+        << desktop::saveShot(still, "mpris-paused") << " " << desktop::saveShot(moved, "mpris-paused-moved");
     EXPECT_EQ(bus.playerctl({"position"}), pausedAt);
 
     bus.playerctl({"play"});
     ASSERT_TRUE(desktop::waitUntil([&] { return bus.playerctl({"status"}) == "Playing"; }, 10000));
     EXPECT_TRUE(desktop::waitUntil([&] { return bus.playerctl({"position"}) != pausedAt; }, 10000));
-    EXPECT_TRUE(desktop::waitUntil([&] { return desktop::grab(desktop::geometry(window)) != still; }, 10000));
+    EXPECT_TRUE(desktop::waitUntil([&] { return videoArea(window) != still; }, 10000));
 
     bus.playerctl({"play-pause"});
     EXPECT_TRUE(desktop::waitUntil([&] { return bus.playerctl({"status"}) == "Paused"; }, 10000));
@@ -293,6 +331,19 @@ void crashAPlayer(const std::string& home)
     crashed.waitExit(10000);
 }
 
+bool holdsSocket(const std::string& folder)
+{
+    bool found = false;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+            struct stat st;
+            found = found || (::lstat((folder + "/" + entry->d_name).c_str(), &st) == 0 && S_ISSOCK(st.st_mode));
+        }
+        ::closedir(dir);
+    }
+    return found;
+}
+
 TEST(shell_DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
 {
     if (!desktop::displayAvailable())
@@ -313,15 +364,13 @@ TEST(shell_DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::string home = desktop::makeHome();
-        if (c.SeveralAllowed) {
-            ::mkdir((home + "/data/TovanPlayer").c_str(), 0700);
-            std::ofstream(home + "/data/TovanPlayer/TovanPlayer.ini") << "[CONFIGGENERAL]\nGENERALMULTIEXECUTE=1\n";
-        }
+        const SharedHome shared;
+        const std::string& home = shared.path;
+        if (c.SeveralAllowed)
+            shared.settings("[CONFIGGENERAL]\nGENERALMULTIEXECUTE=1\n");
         if (c.Crashed) {
             crashAPlayer(home);
-            struct stat st;
-            ASSERT_EQ(::stat((home + "/runtime/tovanplayer").c_str(), &st), 0);
+            ASSERT_TRUE(holdsSocket(home + "/runtime/tovanplayer"));
         }
         {
             desktop::Program running({.args = {first}, .home = home});
@@ -349,7 +398,6 @@ TEST(shell_DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
                     << playingFile(running) << "\n" << running.stderrText();
             }
         }
-        desktop::removeHome(home);
     }
 }
 

@@ -121,6 +121,15 @@ protected:
 
     void Press(int key, Qt::KeyboardModifiers mods)
     {
+        // QTest types only keys with a character or a plain function; the
+        // media and volume keys come as the events the platform sends.
+        if (key >= Qt::Key_Back) {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, key, mods);
+                QApplication::sendEvent(main_.get(), &event);
+            }
+            return;
+        }
         QTest::keyClick(main_.get(), static_cast<Qt::Key>(key), mods);
     }
 
