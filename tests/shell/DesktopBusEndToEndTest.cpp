@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <csignal>
 #include <dirent.h>
@@ -331,6 +332,18 @@ void crashAPlayer(const std::string& home)
     crashed.waitExit(10000);
 }
 
+unsigned long activeWindow()
+{
+    FILE* out = ::popen("xdotool getactivewindow 2>/dev/null", "r");
+    if (!out)
+        return 0;
+    unsigned long window = 0;
+    if (std::fscanf(out, "%lu", &window) != 1)
+        window = 0;
+    ::pclose(out);
+    return window;
+}
+
 bool holdsSocket(const std::string& folder)
 {
     bool found = false;
@@ -378,6 +391,12 @@ TEST(shell_DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
             ASSERT_TRUE(desktop::waitUntil([&] { return playingFile(running) == first; }, 20000))
                 << running.stderrText();
 
+            // Another program's window has the focus when the file comes.
+            desktop::Program other({});
+            const unsigned long otherWindow = other.mainWindow();
+            ASSERT_NE(otherWindow, 0u);
+            ASSERT_TRUE(desktop::waitUntil([&] { return activeWindow() == otherWindow; }, 10000));
+
             // Relative to the second start's own folder.
             const auto started = std::chrono::steady_clock::now();
             desktop::Program later({.args = {baseName(second)}, .cwd = folderOf(second), .home = home});
@@ -396,6 +415,7 @@ TEST(shell_DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
                 EXPECT_TRUE(later.windows().empty());
                 EXPECT_TRUE(desktop::waitUntil([&] { return playingFile(running) == second; }, 20000))
                     << playingFile(running) << "\n" << running.stderrText();
+                EXPECT_TRUE(desktop::waitUntil([&] { return activeWindow() == running.mainWindow(); }, 10000));
             }
         }
     }
