@@ -215,35 +215,12 @@ void TMprisPlayer::Act(void (TfrmPlayerWindow::*handler)())
     owner_->Announce();
 }
 
-void TMprisPlayer::Next()
-{
-    Act(&TfrmPlayerWindow::SubmenuControlNextClick);
-}
-
-void TMprisPlayer::Previous()
-{
-    Act(&TfrmPlayerWindow::SubmenuControlPrevClick);
-}
-
-void TMprisPlayer::Pause()
-{
-    Act(&TfrmPlayerWindow::MediaPauseClick);
-}
-
-void TMprisPlayer::PlayPause()
-{
-    Act(&TfrmPlayerWindow::MediaPlayPauseClick);
-}
-
-void TMprisPlayer::Stop()
-{
-    Act(&TfrmPlayerWindow::SubmenuControlStopClick);
-}
-
-void TMprisPlayer::Play()
-{
-    Act(&TfrmPlayerWindow::MediaPlayClick);
-}
+void TMprisPlayer::Next() { Act(&TfrmPlayerWindow::SubmenuControlNextClick); }
+void TMprisPlayer::Previous() { Act(&TfrmPlayerWindow::SubmenuControlPrevClick); }
+void TMprisPlayer::Pause() { Act(&TfrmPlayerWindow::MediaPauseClick); }
+void TMprisPlayer::PlayPause() { Act(&TfrmPlayerWindow::MediaPlayPauseClick); }
+void TMprisPlayer::Stop() { Act(&TfrmPlayerWindow::SubmenuControlStopClick); }
+void TMprisPlayer::Play() { Act(&TfrmPlayerWindow::MediaPlayClick); }
 
 void TMprisPlayer::Seek(qlonglong offset)
 {

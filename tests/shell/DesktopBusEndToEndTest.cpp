@@ -42,28 +42,6 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
-// Starts a program, no shell, its output into a file (standard error too
-// when asked).
-pid_t spawn(const std::vector<std::string>& argv, const std::string& outFile, bool withErrors)
-{
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd >= 0) {
-            ::dup2(fd, 1);
-            if (withErrors)
-                ::dup2(fd, 2);
-        }
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
 void reap(pid_t pid)
 {
     int status = 0;
@@ -76,7 +54,7 @@ class Background {
 public:
     Background(const std::vector<std::string>& argv, std::string outFile)
         : out_(std::move(outFile))
-        , pid_(spawn(argv, out_, true))
+        , pid_(desktop::spawn(argv, out_))
     {
     }
     ~Background()
@@ -95,7 +73,8 @@ private:
 // The standard output of a short command, without its last line end.
 std::string outputOf(const std::vector<std::string>& argv, const std::string& scratch)
 {
-    reap(spawn(argv, scratch, false));
+    ::unlink(scratch.c_str());
+    reap(desktop::spawn(argv, scratch));
     std::string text = readFile(scratch);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
