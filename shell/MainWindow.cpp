@@ -4,10 +4,10 @@
 #include "ConfigIni.h"
 #include "DockLayout.h"
 #include "EdgeResize.h"
-#include "Mpris.h"
 #include "Engine.h"
 #include "FontFiles.h"
 #include "Geometry.h"
+#include "Mpris.h"
 #include "PlayListLink.h"
 #include "Config.h"
 #include "PlayListForms.h"
@@ -24,7 +24,6 @@
 #include "SkinPaths.h"
 #include "Skins.h"
 #include "SubtitleStyle.h"
-#include "TextUtil.h"
 #include "TextFiles.h"
 #include "UpdateWindows.h"
 #include "WindowRegion.h"
@@ -32,7 +31,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -201,19 +199,14 @@ void TfrmMain::FormShow()
 void TfrmMain::StartUpAfterShow()
 {
     CheckForUpdateAtStart();
-    OpenCommandLine(arguments_, QDir::currentPath().toStdString());
+    if (!arguments_.empty())
+        OpenLocations(arguments_);
 }
 
-void TfrmMain::OpenCommandLine(const std::vector<std::string>& arguments, const std::string& cwd)
+void TfrmMain::OpenLocations(const std::vector<std::string>& locations)
 {
-    if (arguments.empty())
-        return;
-    // Addresses and absolute paths stand as they are.
-    std::string path = arguments.front();
-    if (!path.empty() && path[0] != '/' && path.find("://") == std::string::npos)
-        path = withTrailingSlash(cwd) + path;
     ShellClearList();
-    ShellAddFile(path);
+    ShellAddFile(locations.front());
     PlayerControl->FocusButtonPlayClick();
 }
 

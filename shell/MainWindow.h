@@ -52,12 +52,11 @@ public:
     void SetTopmost();
     void SetNotTopmost();
 
-    // The command line's files, this start's own or a later start's handed
-    // over: clear, add, play. Relative paths are relative to `cwd`.
-    void OpenCommandLine(const std::vector<std::string>& arguments, const std::string& cwd);
-
     // Dropped files and folders: clear, add, play.
     void JvDragDropMainDrop(const std::vector<std::string>& paths);
+    // Locations named to the program, on its command line or by a later
+    // start (absolute paths or addresses): they replace the list and play.
+    void OpenLocations(const std::vector<std::string>& locations);
 
 protected:
     void showEvent(QShowEvent*) override;

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
@@ -246,5 +245,6 @@ void TMprisPlayer::OpenUri(const QString& uri)
 {
     const QUrl url(uri);
     const QString location = url.isLocalFile() ? url.toLocalFile() : uri;
-    owner_->Window().OpenCommandLine({location.toStdString()}, QDir::rootPath().toStdString());
+    if (location.startsWith('/') || location.contains("://"))
+        owner_->Window().OpenLocations({location.toStdString()});
 }

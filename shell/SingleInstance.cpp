@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "MainWindow.h"
 #include "ProgramPaths.h"
+#include "TextUtil.h"
 #include "X11Window.h"
 
 #include <QDir>
@@ -58,6 +59,18 @@ bool MultipleInstancesAllowed()
 {
     const IniFile ini(TextPath + ProgramName + ".ini");
     return std::atoi(ini.readString("CONFIGGENERAL", "GENERALMULTIEXECUTE", "0").c_str()) != 0;
+}
+
+// Relative names made absolute against the later start's folder; addresses
+// and absolute paths stand as they are.
+std::vector<std::string> AbsoluteArguments(const std::vector<std::string>& arguments, const std::string& cwd)
+{
+    std::vector<std::string> locations;
+    for (const std::string& argument : arguments)
+        locations.push_back(argument.empty() || argument[0] == '/' || argument.find("://") != std::string::npos
+                                ? argument
+                                : withTrailingSlash(cwd) + argument);
+    return locations;
 }
 
 bool PeerIsThisUser(qintptr fd)
@@ -235,8 +248,12 @@ void TSingleInstance::Read(QLocalSocket* socket)
     }
     socket->disconnectFromServer();
     // Not inside the socket's signal: opening a file lets pending events run.
-    QTimer::singleShot(0, window_, [window = window_, arguments, cwd] {
-        window->OpenCommandLine(arguments, cwd);
+    if (arguments.empty()) {
+        BringToFront(window_);
+        return;
+    }
+    QTimer::singleShot(0, window_, [window = window_, locations = AbsoluteArguments(arguments, cwd)] {
+        window->OpenLocations(locations);
         BringToFront(window);
     });
 }

@@ -376,9 +376,11 @@ TEST(shell_DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
             ASSERT_NE(otherWindow, 0u);
             ASSERT_TRUE(desktop::waitUntil([&] { return activeWindow() == otherWindow; }, 10000));
 
-            // Relative to the second start's own folder.
+            // A name relative to the second start's own folder, which the
+            // running player does not share.
             const auto started = std::chrono::steady_clock::now();
-            desktop::Program later({.args = {baseName(second)}, .cwd = folderOf(second), .home = home});
+            desktop::Program later(
+                {.args = {c.SeveralAllowed ? second : baseName(second)}, .cwd = folderOf(second), .home = home});
             if (c.SeveralAllowed) {
                 EXPECT_NE(later.mainWindow(), 0u);
                 EXPECT_TRUE(desktop::waitUntil([&] { return playingFile(later) == second; }, 20000));
