@@ -256,6 +256,60 @@ TEST(shell_DesktopBus, PlayerctlListsPausesAndResumesThePlayer)
     }, 10000)) << follower.output();
 }
 
+unsigned long activeWindow()
+{
+    FILE* out = ::popen("xdotool getactivewindow 2>/dev/null", "r");
+    if (!out)
+        return 0;
+    unsigned long window = 0;
+    if (std::fscanf(out, "%lu", &window) != 1)
+        window = 0;
+    ::pclose(out);
+    return window;
+}
+
+TEST(shell_DesktopBus, MediaKeysActOnTheFocusedPlayer)
+{
+    if (!desktop::displayAvailable())
+        GTEST_SKIP() << "needs an X display";
+    PrivateBus bus;
+    ASSERT_TRUE(bus.ready());
+    const std::string clip = testClip();
+    ASSERT_FALSE(clip.empty());
+    desktop::Program player({.args = {clip}});
+    const unsigned long window = player.mainWindow();
+    ASSERT_NE(window, 0u) << player.stderrText();
+    // Keys pressed in the first moments of playing are lost, Space as much
+    // as the media keys; the keys are tested once the file plays on.
+    ASSERT_TRUE(desktop::waitUntil([&] { return std::atof(bus.playerctl({"position"}).c_str()) >= 3; }, 20000));
+    desktop::xdotool({"windowactivate", "--sync", std::to_string(window)});
+    // The pointer rests on the title bar, away from the video.
+    const desktop::Rect r = desktop::geometry(window);
+    desktop::xdotool({"mousemove", std::to_string(r.x + r.w / 2), std::to_string(r.y + 8)});
+
+    struct Case {
+        const char* Key;
+        const char* Status;
+        const char* Volume;   // as playerctl prints it
+    };
+    const Case cases[] = {
+        {"XF86AudioPlay", "Paused", "1.000000"},
+        {"XF86AudioPlay", "Playing", "1.000000"},
+        {"XF86AudioLowerVolume", "Playing", "0.950000"},
+        {"XF86AudioMute", "Playing", "0.000000"},
+        {"XF86AudioMute", "Playing", "0.950000"},
+        {"XF86AudioRaiseVolume", "Playing", "1.000000"},
+        {"XF86AudioStop", "Stopped", "1.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        desktop::key(c.Key);
+        EXPECT_TRUE(desktop::waitUntil([&] {
+            return bus.playerctl({"status"}) == c.Status && bus.playerctl({"volume"}) == c.Volume;
+        }, 10000)) << bus.playerctl({"status"}) << " " << bus.playerctl({"volume"});
+    }
+}
+
 TEST(shell_DesktopBus, ScreenSaverIsInhibitedOnlyWhileAFilePlays)
 {
     if (!desktop::displayAvailable())
@@ -309,18 +363,6 @@ void crashAPlayer(const std::string& home)
     ASSERT_NE(crashed.mainWindow(), 0u) << crashed.stderrText();
     ::kill(crashed.pid(), SIGKILL);
     crashed.waitExit(10000);
-}
-
-unsigned long activeWindow()
-{
-    FILE* out = ::popen("xdotool getactivewindow 2>/dev/null", "r");
-    if (!out)
-        return 0;
-    unsigned long window = 0;
-    if (std::fscanf(out, "%lu", &window) != 1)
-        window = 0;
-    ::pclose(out);
-    return window;
 }
 
 bool holdsSocket(const std::string& folder)
