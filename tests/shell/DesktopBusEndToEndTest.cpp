@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -146,6 +147,22 @@ std::string otherClip()
                                                   "-c:v", "libx264", "-pix_fmt", "yuv420p"});
 }
 
+// Every test runs on its own private bus, with the moving clip made.
+class shell_DesktopBus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!desktop::displayAvailable())
+            GTEST_SKIP() << "needs an X display";
+        bus_ = std::make_unique<PrivateBus>();
+        ASSERT_TRUE(bus_->ready());
+        clip_ = testClip();
+        ASSERT_FALSE(clip_.empty());
+    }
+    std::unique_ptr<PrivateBus> bus_;
+    std::string clip_;
+};
+
 // The clip the process's player child plays, or "".
 std::string playingFile(const desktop::Program& program)
 {
@@ -184,14 +201,10 @@ bool pictureSettled(unsigned long window, QImage& last)
     return !a.isNull() && a == last;
 }
 
-TEST(shell_DesktopBus, PlayerctlListsPausesAndResumesThePlayer)
+TEST_F(shell_DesktopBus, PlayerctlListsPausesAndResumesThePlayer)
 {
-    if (!desktop::displayAvailable())
-        GTEST_SKIP() << "needs an X display";
-    PrivateBus bus;
-    ASSERT_TRUE(bus.ready());
-    const std::string clip = testClip();
-    ASSERT_FALSE(clip.empty());
+    PrivateBus& bus = *bus_;
+    const std::string& clip = clip_;
 
     // Without on-screen messages nothing but the video draws in its area.
     SharedHome home;
@@ -268,14 +281,10 @@ unsigned long activeWindow()
     return window;
 }
 
-TEST(shell_DesktopBus, MediaKeysActOnTheFocusedPlayer)
+TEST_F(shell_DesktopBus, MediaKeysActOnTheFocusedPlayer)
 {
-    if (!desktop::displayAvailable())
-        GTEST_SKIP() << "needs an X display";
-    PrivateBus bus;
-    ASSERT_TRUE(bus.ready());
-    const std::string clip = testClip();
-    ASSERT_FALSE(clip.empty());
+    PrivateBus& bus = *bus_;
+    const std::string& clip = clip_;
     desktop::Program player({.args = {clip}});
     const unsigned long window = player.mainWindow();
     ASSERT_NE(window, 0u) << player.stderrText();
@@ -310,18 +319,14 @@ TEST(shell_DesktopBus, MediaKeysActOnTheFocusedPlayer)
     }
 }
 
-TEST(shell_DesktopBus, ScreenSaverIsInhibitedOnlyWhileAFilePlays)
+TEST_F(shell_DesktopBus, ScreenSaverIsInhibitedOnlyWhileAFilePlays)
 {
-    if (!desktop::displayAvailable())
-        GTEST_SKIP() << "needs an X display";
-    PrivateBus bus;
-    ASSERT_TRUE(bus.ready());
+    PrivateBus& bus = *bus_;
+    const std::string& clip = clip_;
     const std::string log = bus.folder() + "/inhibits.log";
     Background saver({desktop::programPath("fake_screensaver"), log}, bus.folder() + "/saver.out");
     ASSERT_TRUE(desktop::waitUntil([&] { return saver.output().find("ready") != std::string::npos; }, 10000))
         << saver.output();
-    const std::string clip = testClip();
-    ASSERT_FALSE(clip.empty());
     const auto inhibits = [&] { return lines(readFile(log)); };
     using Lines = std::vector<std::string>;
 
@@ -378,13 +383,10 @@ bool holdsSocket(const std::string& folder)
     return found;
 }
 
-TEST(shell_DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
+TEST_F(shell_DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
 {
-    if (!desktop::displayAvailable())
-        GTEST_SKIP() << "needs an X display";
-    const std::string first = testClip();
+    const std::string& first = clip_;
     const std::string second = otherClip();
-    ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     struct Case {
         const char* Name;
