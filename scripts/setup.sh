@@ -17,6 +17,7 @@ packages=(
   fonts-nanum fontconfig
   python3 python3-pil
   procps psmisc
+  dbus playerctl
 )
 
 if [ "${TOVAN_SKIP_APT:-0}" != 1 ]; then

@@ -2,6 +2,7 @@
 #include "FilePaths.h"
 #include "MainWindow.h"
 #include "QuitSignals.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
 #include <QFont>
@@ -50,7 +51,11 @@ int main(int argc, char* argv[])
     // argv as the file system's bytes (QApplication has taken its own
     // options out); Qt's decoded copy loses names that are not UTF-8.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    TSingleInstance instance;
+    if (instance.HandOver(arguments))
+        return 0;
     TfrmMain frmMain(AbsoluteLocations(arguments, callerFolder));
+    instance.Serve(frmMain);
     // kill, Ctrl+C and a hang-up close the program as its close button does.
     QuitSignals quitSignals([&frmMain](int) { frmMain.CloseFromOutside(); });
     frmMain.show();
