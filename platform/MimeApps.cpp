@@ -130,10 +130,20 @@ void MimeAppsList::setEntries(const std::string& group, const std::string& mimeT
             found = i;
     }
     if (found != lines_.size()) {
-        if (ids.empty())
-            lines_.erase(lines_.begin() + static_cast<long>(found));
-        else
+        if (!ids.empty()) {
             lines_[found] = newLine;
+            return;
+        }
+        lines_.erase(lines_.begin() + static_cast<long>(found));
+        --groupEnd;
+        // A group left without entries goes too, with the blank line before it
+        // when it was the last one.
+        if (std::all_of(lines_.begin() + static_cast<long>(groupStart) + 1, lines_.begin() + static_cast<long>(groupEnd),
+                        [](const std::string& l) { return trimBlanks(l).empty(); })) {
+            lines_.erase(lines_.begin() + static_cast<long>(groupStart), lines_.begin() + static_cast<long>(groupEnd));
+            if (groupStart > 0 && groupStart == lines_.size() && trimBlanks(lines_[groupStart - 1]).empty())
+                lines_.pop_back();
+        }
         return;
     }
     if (ids.empty())

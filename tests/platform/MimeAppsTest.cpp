@@ -61,6 +61,9 @@ TEST(MimeAppsList, EditsOneLineAndKeepsEverythingElse)
          "# kept comment\n[Default Applications]\nVideo/X-Matroska = vlc.desktop\n\n[Removed Associations]\n"
          "video/mp4=totem.desktop;\n\n[Other Group]\nkey=value\n"},
         {"removing what is not there changes nothing", AddedAssociationsGroup, "video/mp4", NoIds, foreign},
+        {"a group left empty goes", "Removed Associations", "video/mp4", NoIds,
+         "# kept comment\n[Default Applications]\nvideo/mp4=vlc.desktop;mpv.desktop;\n"
+         "Video/X-Matroska = vlc.desktop\n\n[Other Group]\nkey=value\n"},
     };
     for (const auto& c : cases) {
         writeAll(path, foreign);

@@ -82,7 +82,7 @@ TEST_F(ConfigIniTest, InstalledProgramFindsItsDataInTheSharedFolderOfItsPrefix)
     makeFolders(prefix + "/bin");
     makeFolders(prefix + "/share/tovanplayer/Skins");
     Registry hkcu(RegRoot::CurrentUser);
-    for (const std::string stored : {"", home.path() + "/gone/"}) {
+    for (const std::string& stored : {std::string(), home.path() + "/gone/"}) {
         hkcu.writeString("Software/TovanPlayer", "AppPath", stored);
         InitProgramPaths(prefix + "/bin/TovanPlayer");
         EXPECT_EQ(AppPath, prefix + "/share/tovanplayer/") << stored;
