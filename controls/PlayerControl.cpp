@@ -1,10 +1,10 @@
 #include "PlayerControl.h"
 
-#include <QFileDialog>
 #include <QLabel>
 
 #include "Engine.h"
 #include "FocusButton.h"
+#include "OpenDialog.h"
 #include "PlayOrder.h"
 #include "SkinImage.h"
 #include "Skins.h"
@@ -84,9 +84,7 @@ void TfrmPlayerControl::FocusButtonNextClick() { PlayOrder().Next(); }
 
 void TfrmPlayerControl::FocusButtonOpenClick()
 {
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        window(), QString(), QString(), QString::fromUtf8(OpenFilter), nullptr,
-        QFileDialog::DontUseNativeDialog);
+    const QStringList chosen = ChooseMediaFiles(window(), QString::fromUtf8(OpenFilter));
     if (chosen.isEmpty())
         return;
     if (EnsurePlayListForm)

@@ -22,6 +22,7 @@
 
 #include "ConfigIni.h"
 #include "DockLayout.h"
+#include "OpenDialog.h"
 #include "EdgeResize.h"
 #include "FocusButton.h"
 #include "Geometry.h"
@@ -458,8 +459,7 @@ void TfrmPlayListControl::resizeEvent(QResizeEvent*)
 
 void TfrmPlayListControl::FocusButtonInsertClick()
 {
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        window(), QString(), QString(), QString::fromUtf8(AddFilter), nullptr, QFileDialog::DontUseNativeDialog);
+    const QStringList chosen = ChooseMediaFiles(window(), QString::fromUtf8(AddFilter));
     if (chosen.isEmpty())
         return;
     owner_->JvDragDropPlayListDrop(chosen);

@@ -1,5 +1,6 @@
 // TovanPlayer: the program entry.
 #include "MainWindow.h"
+#include "OpenDialog.h"
 
 #include <QApplication>
 #include <QFont>
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8("토반 플레이어"));
+    InstallQtKoreanTranslations();
     SubstituteKoreanFonts();
     QFont font(QString::fromUtf8("굴림"));
     font.setPixelSize(12);
