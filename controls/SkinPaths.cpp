@@ -7,18 +7,36 @@ std::string SkinPath;
 std::string SkinBGPath;
 std::string SkinBTPath;
 
+namespace {
+
+std::string SkinFolder(const std::string& name)
+{
+    return withTrailingSlash(withTrailingSlash(AppPath) + "Skins/" + name);
+}
+
+bool IsBackground(const std::string& fileName)
+{
+    auto dot = fileName.rfind('.');
+    return dot != std::string::npos && asciiLower(fileName.substr(dot)) == ".jpg";
+}
+
+} // namespace
+
 void SetSkinFolders(const std::string& name)
 {
-    SkinPath = withTrailingSlash(withTrailingSlash(AppPath) + "Skins/" + name);
+    SkinPath = SkinFolder(name);
     SkinBGPath = withTrailingSlash(SkinPath + "BG");
     SkinBTPath = withTrailingSlash(SkinPath + "BT");
 }
 
 std::string SkinFile(const std::string& fileName)
 {
-    auto dot = fileName.rfind('.');
-    std::string ext = dot == std::string::npos ? std::string() : asciiLower(fileName.substr(dot));
-    return (ext == ".jpg" ? SkinBGPath : SkinBTPath) + fileName;
+    return (IsBackground(fileName) ? SkinBGPath : SkinBTPath) + fileName;
+}
+
+std::string DefaultSkinFile(const std::string& fileName)
+{
+    return SkinFolder(DefaultSkinName) + (IsBackground(fileName) ? "BG/" : "BT/") + fileName;
 }
 
 TButtonFiles ButtonRowFiles(const std::string& stem, RowKind kind)

@@ -22,42 +22,78 @@ TSkinTargets SkinTargets;
 
 namespace {
 
-// Pictures decoded during one LoadSkin, by full path; a null image marks a
-// file that could not be read (already named on stderr).
-std::map<std::string, QImage>* LoadCache = nullptr;
-
-class LoadCacheScope {
+// One load of pictures (a whole skin, or one window's): each file decoded
+// once, and the pictures another skin lacked named in one line at the end.
+// Loads nest; the outermost one reports.
+class LoadScope {
 public:
-    LoadCacheScope() { LoadCache = &cache_; }
-    ~LoadCacheScope() { LoadCache = nullptr; }
-    LoadCacheScope(const LoadCacheScope&) = delete;
-    LoadCacheScope& operator=(const LoadCacheScope&) = delete;
+    LoadScope()
+        : outer_(Current == nullptr)
+    {
+        if (outer_)
+            Current = this;
+    }
+    ~LoadScope()
+    {
+        if (!outer_)
+            return;
+        Current = nullptr;
+        if (!borrowed_.empty())
+            std::fprintf(stderr, "Skin %s lacks %zu picture(s) (first: %s); taken from the %s skin\n",
+                         SkinPath.c_str(), borrowed_.size(), borrowed_.begin()->c_str(), DefaultSkinName);
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+    static LoadScope* Current;
+    // Pictures by full path; a null image marks a file that could not be read.
+    std::map<std::string, QImage> cache_;
+    std::set<std::string> borrowed_;
 
 private:
-    std::map<std::string, QImage> cache_;
+    bool outer_;
 };
 
-QImage DecodeFile(const std::string& path)
+LoadScope* LoadScope::Current = nullptr;
+
+// A file that cannot be read is named on stderr unless quiet.
+QImage DecodeFile(const std::string& path, bool quiet)
 {
     // The kind follows the extension: JPEG for ".jpg", a bitmap otherwise.
     const bool jpeg = path.size() >= 4 && QString::fromStdString(path.substr(path.size() - 4))
                                                .compare(".jpg", Qt::CaseInsensitive) == 0;
     QImageReader reader(QString::fromStdString(path), jpeg ? "jpeg" : "bmp");
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull() && !quiet)
         std::fprintf(stderr, "Cannot load skin picture %s: %s\n", path.c_str(),
                      reader.errorString().toLocal8Bit().constData());
     return image;
 }
 
-QImage ReadPicture(const std::string& path)
+QImage ReadPicture(const std::string& path, bool quiet)
 {
-    if (!LoadCache)
-        return DecodeFile(path);
-    auto found = LoadCache->find(path);
-    if (found != LoadCache->end())
+    auto& cache = LoadScope::Current->cache_;
+    auto found = cache.find(path);
+    if (found != cache.end())
         return found->second;
-    return LoadCache->emplace(path, DecodeFile(path)).first->second;
+    return cache.emplace(path, DecodeFile(path, quiet)).first->second;
+}
+
+// The picture from the chosen skin, or else from the Default skin, so a
+// partial skin never leaves a blank window with invisible buttons.
+QImage ReadSkinPicture(const std::string& fileName)
+{
+    LoadScope scope;
+    const std::string own = SkinFile(fileName);
+    const std::string fallback = DefaultSkinFile(fileName);
+    if (own == fallback)
+        return ReadPicture(own, false);
+    QImage image = ReadPicture(own, true);
+    if (image.isNull()) {
+        image = ReadPicture(fallback, false);
+        LoadScope::Current->borrowed_.insert(fileName);
+    }
+    return image;
 }
 
 QPixmap EmptyPicture(QSize size)
@@ -183,7 +219,7 @@ void LoadSwitchImage(TFocusButton* button, bool on, const std::string& stem)
 
 QPixmap LoadSkinPicture(const std::string& fileName, QSize designSize)
 {
-    QImage image = ReadPicture(SkinFile(fileName));
+    QImage image = ReadSkinPicture(fileName);
     if (image.isNull())
         return EmptyPicture(designSize);
     return QPixmap::fromImage(image);
@@ -202,6 +238,7 @@ void LoadButtonRow(TFocusButton* button, const std::string& stem, RowKind kind)
 {
     if (!button)
         return;
+    LoadScope scope;
     const TButtonFiles files = ButtonRowFiles(stem, kind);
     const QSize design = button->size();
     button->SetNormal(LoadSkinPicture(files.normal, design));
@@ -225,7 +262,7 @@ void LoadLoopSwitchImage()
 
 void LoadSkin()
 {
-    LoadCacheScope cache;
+    LoadScope scope;
     std::set<QWidget*> forms;
     for (const TSkinRow& row : MainTable()) {
         QWidget* control = row.control(SkinTargets);
@@ -257,6 +294,7 @@ void LoadSkin()
 void LoadUpdateSkin(TSkinImage* image, TFocusButton* update, TFocusButton* cancel,
                     TFocusButton* close)
 {
+    LoadScope scope;
     LoadSkinImage(image, "update_bg.jpg", false);
     LoadButtonRow(update, "update_bt01", RowKind::NoClick);
     LoadButtonRow(cancel, "update_bt02", RowKind::NoClick);
@@ -265,6 +303,7 @@ void LoadUpdateSkin(TSkinImage* image, TFocusButton* update, TFocusButton* cance
 
 void LoadUpdateDialogSkin(TSkinImage* image, TFocusButton* ok)
 {
+    LoadScope scope;
     LoadSkinImage(image, "update2_bg.jpg", false);
     LoadButtonRow(ok, "update2_bt01", RowKind::NoClick);
 }
@@ -276,6 +315,7 @@ void LoadInfoSkin(TSkinImage* logo)
 
 void LoadPlayInfoSkin(TSkinImage* title, TFocusButton* close)
 {
+    LoadScope scope;
     LoadSkinImage(title, "playinfo_top_bg.jpg", false);
     LoadButtonRow(close, "playinfo_bt02", RowKind::NoClick);
 }

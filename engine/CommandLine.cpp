@@ -30,7 +30,7 @@ CommandElement withValue(std::string options, std::string value)
 
 std::string fontPath()
 {
-    std::string file = FindFontFile(PlayerInfo.SUBFONTNAME);
+    std::string file = FindFontFile(PlayerInfo.SUBFONTNAME, PlayerInfo.SUBFONTBOLD, PlayerInfo.SUBFONTITALIC);
     return !file.empty() && file.front() == '/' ? file : FontsFolder + file;
 }
 

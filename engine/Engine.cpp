@@ -298,17 +298,27 @@ void RestartPlayer()
     std::this_thread::sleep_for(CloseSettle);
     processPendingMessages();
     LaunchPlayer(FileInfo.FileName);
-    if (RestartInfo.ResumePosition <= 0)
+    // A source without a length (a stream) cannot be sought: it starts again.
+    if (RestartInfo.ResumePosition <= 0 || RestartInfo.PlayableLength <= 0)
         return;
     if (RestartInfo.ResumePosition > RestartInfo.PlayableLength) {
         RestartInfo.ResumePosition = RestartInfo.PlayableLength - 2;
         SendCommand(PropertyCommand("time_pos", RestartInfo.ResumePosition));
         std::this_thread::sleep_for(ResumeSettle);
         processPendingMessages();
-        Ui().FocusButtonPauseClick();
+        if (PlayerState != psPaused)
+            Ui().FocusButtonPauseClick();
     } else {
         SendCommand(PropertyCommand("time_pos", RestartInfo.ResumePosition));
     }
+}
+
+void RestartAtPosition()
+{
+    RestartInfo.ResumePosition = PosInfo.Position;
+    RestartInfo.PlayableLength = FileInfo.Length;
+    RestartInfo.PauseWhenStarted = PlayerState == psPaused;
+    RestartPlayer();
 }
 
 void RemovePlayerConfig()

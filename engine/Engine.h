@@ -55,6 +55,9 @@ void StopPlayback();
 void ClosePlayer();
 void KillPlayer();
 void RestartPlayer();
+// Restarts the current file where it is, paused again when it was paused:
+// for options the player reads only at its start.
+void RestartAtPosition();
 void RemovePlayerConfig();
 void ShowAudioAnimation(bool show);
 void ShowLoadingAnimation(bool show);

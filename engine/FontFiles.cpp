@@ -2,7 +2,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <functional>
 #include <map>
+#include <string_view>
+#include <vector>
 #include <memory>
 #include <unistd.h>
 
@@ -153,18 +156,86 @@ std::string KoreanFallbackFontFile()
     return cached;
 }
 
-std::string FindFontFile(const std::string& face)
+namespace {
+
+constexpr std::string_view ValueSuffix = " (TrueType)";
+
+std::vector<std::string_view> splitFamilies(std::string_view names)
+{
+    std::vector<std::string_view> out;
+    for (;;) {
+        const size_t at = names.find(" & ");
+        out.push_back(names.substr(0, at));
+        if (at == std::string_view::npos)
+            return out;
+        names.remove_prefix(at + 3);
+    }
+}
+
+// Words fontconfig puts after the families of a face that is not regular.
+bool endsWithStyleWord(std::string_view text)
+{
+    static constexpr std::string_view words[] = {"Bold", "Italic", "Oblique", "Light", "Medium", "Thin",
+                                                 "Black", "Heavy", "ExtraBold", "SemiBold", "DemiBold",
+                                                 "ExtraLight", "UltraLight", "UltraBold", "Condensed"};
+    const size_t blank = text.rfind(' ');
+    if (blank == std::string_view::npos)
+        return false;
+    const std::string_view last = text.substr(blank + 1);
+    for (std::string_view w : words)
+        if (last == w)
+            return true;
+    return false;
+}
+
+// True when the value names the face's family exactly in that style ("" for
+// the regular face).
+bool namesFamilyInStyle(std::string_view name, const std::string& face, std::string_view style)
+{
+    if (name.size() >= ValueSuffix.size() && name.substr(name.size() - ValueSuffix.size()) == ValueSuffix)
+        name.remove_suffix(ValueSuffix.size());
+    if (!style.empty()) {
+        if (name.size() <= style.size() + 1 || name.substr(name.size() - style.size()) != style
+            || name[name.size() - style.size() - 1] != ' ')
+            return false;
+        name.remove_suffix(style.size() + 1);
+    }
+    const std::vector<std::string_view> families = splitFamilies(name);
+    bool named = false;
+    for (std::string_view family : families)
+        named = named || family == face;
+    if (!named)
+        return false;
+    // A regular face has no style after its last family.
+    return !style.empty() || families.back() == face || !endsWithStyleWord(families.back());
+}
+
+} // namespace
+
+std::string FindFontFile(const std::string& face, bool bold, bool italic)
 {
     if (!fontKeyInstalled)
         InstallFontKey();
     std::string result;
     Registry machine(RegRoot::LocalMachine);
     if (!face.empty() && machine.keyExists(FontsRegistryKey)) {
-        for (const auto& [name, data] : machine.values(FontsRegistryKey)) {
-            if (name.find(face) != std::string::npos) {
-                result = data;
+        const RegValues values = machine.values(FontsRegistryKey);
+        const std::string_view style = bold && italic ? "Bold Italic" : bold ? "Bold" : italic ? "Italic" : "";
+        // The family in the wanted style, else its regular face, else the
+        // first value whose name merely contains the face.
+        const std::function<bool(const std::string&)> rules[] = {
+            [&](const std::string& name) { return namesFamilyInStyle(name, face, style); },
+            [&](const std::string& name) { return namesFamilyInStyle(name, face, ""); },
+            [&](const std::string& name) { return name.find(face) != std::string::npos; },
+        };
+        for (const auto& rule : rules) {
+            for (const auto& [name, data] : values)
+                if (rule(name)) {
+                    result = data;
+                    break;
+                }
+            if (!result.empty())
                 break;
-            }
         }
     }
     // The player needs a file it can open that has the Korean glyphs.

@@ -6,12 +6,13 @@
 // The font list key of the machine registry, as the launch looks faces up.
 extern const char* const FontsRegistryKey;
 
-// The font file for a face, for "-font" and "-subfont": the data of the first
-// value of the font key whose name contains the face. The result is always an
+// The font file for a face, for "-font" and "-subfont": the value of the font
+// key that names the face's family in the asked style, else its regular face,
+// else the first value whose name contains the face. The result is always an
 // existing file that renders Hangul (an absolute path): a face that is not
 // installed, or whose file lacks Hangul, gives the installed Korean fallback.
 // Only when no Korean font is installed at all is "gulim.ttc" returned.
-std::string FindFontFile(const std::string& face);
+std::string FindFontFile(const std::string& face, bool bold = false, bool italic = false);
 
 // The font key's values from fontconfig: "<family> (TrueType)" (families of
 // one file joined by " & ", a style other than Regular after them), data the

@@ -329,14 +329,37 @@ void playbackStartRule()
 
 // --- video and audio ------------------------------------------------------
 
+// The picture or the sound has started. A player restarted while paused is
+// paused again now, as the pause button would.
+void enterPlaying()
+{
+    PlayerState = psPlaying;
+    if (RestartInfo.PauseWhenStarted) {
+        RestartInfo.PauseWhenStarted = false;
+        Ui().FocusButtonPauseClick();
+    }
+}
+
 void audioOnlyRule()
 {
     HasVideo = false;
     showLength();
-    PlayerState = psPlaying;
+    enterPlaying();
     ShowAudioAnimation(true);
     if (PlayerInfo.PLAYWINDOWSIZE)
         Ui().ResizeToVideo(PlayerInfo.PLAYWINDOWSIZEINDEX);
+}
+
+// "Selected audio codec: [ffaac] afm: ..." comes before the sound device is
+// opened; "ID_AUDIO_CODEC" only after, so without a sound device it never
+// comes. The bracketed name is the same codec name.
+void selectedAudioCodecRule(std::string_view line)
+{
+    const size_t open = line.find('[');
+    const size_t close = line.find(']', open);
+    if (open == std::string_view::npos || close == std::string_view::npos)
+        return;
+    AudioInfo.Codec.assign(line.substr(open + 1, close - open - 1));
 }
 
 void videoOutputRule(std::string_view line)
@@ -353,7 +376,7 @@ void videoOutputRule(std::string_view line)
     VideoInfo.Width = IntegerOfText(line.substr(0, x));
     VideoInfo.Height = IntegerOfText(line.substr(x + 1));
     showLength();
-    PlayerState = psPlaying;
+    enterPlaying();
     if (!FullScreen && PlayerInfo.PLAYWINDOWSIZE)
         Ui().ResizeToVideo(PlayerInfo.PLAYWINDOWSIZEINDEX);
 }
@@ -413,6 +436,8 @@ void HandlePlayerLine(std::string_view line)
         VideoInfo.Decoder.assign(line.substr(22));
     else if (contains(line, "Opening audio decoder:"))
         AudioInfo.Decoder.assign(line.substr(22));
+    else if (beginsWith(line, "Selected audio codec:"))
+        selectedAudioCodecRule(line);
     else if (contains(line, "Video: no video"))
         audioOnlyRule();
     else if (contains(line, "VO:"))

@@ -46,6 +46,8 @@ struct TRestartInfo {
     int64_t ExpectedSize = 0;
     int PlayableLength = 0;
     int ResumePosition = 0;
+    // A restarted player that was paused pauses again once it has started.
+    bool PauseWhenStarted = false;
 };
 
 // The settings the running program works on; the settings object persists the

@@ -160,10 +160,7 @@ bool ApplySubtitleSettings(const TPlayerSettings& page)
         std::fprintf(stderr, "Unable to write %s\n", SubtitleStylePath().c_str());
     if (Playing()) {
         // The player reads the style only at its start.
-        RestartInfo.ResumePosition = PosInfo.Position;
-        RestartInfo.PlayableLength = FileInfo.Length;
-        RestartPlayer();
-        KeepPause();
+        RestartAtPosition();
     }
     return true;
 }

@@ -119,12 +119,19 @@ TFontList::TFontList(QWidget* parent) : QComboBox(parent)
 void TFontList::SetFace(const std::string& face)
 {
     const int index = findText(QString::fromStdString(face), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0)
+    if (index >= 0) {
         setCurrentIndex(index);
+        missingFace_.clear();
+        return;
+    }
+    missingFace_ = face;
+    missingIndex_ = currentIndex();
 }
 
 std::string TFontList::Face() const
 {
+    if (!missingFace_.empty() && currentIndex() == missingIndex_)
+        return missingFace_;
     return currentText().toStdString();
 }
 

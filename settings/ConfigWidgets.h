@@ -43,10 +43,16 @@ public:
 class TFontList : public QComboBox {
 public:
     explicit TFontList(QWidget* parent);
-    // Chooses the face of exactly that name; keeps the current entry when it
-    // is not installed.
+    // Chooses the face of exactly that name. A face that is not installed
+    // keeps the entry shown (the face that stands in for it) and its own name
+    // as the value, until another face is chosen: a stored setting never
+    // changes by being shown.
     void SetFace(const std::string& face);
     std::string Face() const;
+
+private:
+    std::string missingFace_;
+    int missingIndex_ = -1;
 };
 
 // A page of the settings dialog: a borderless 450 x 300 form holding a tab

@@ -218,10 +218,7 @@ void ApplyAspectChoice()
 {
     if (PlayerState != psPlaying && PlayerState != psPaused)
         return;
-    RestartInfo.ResumePosition = PosInfo.Position;
-    RestartInfo.PlayableLength = FileInfo.Length;
-    RestartPlayer();
-    KeepPause();
+    RestartAtPosition();
 }
 
 void NextAspectMode()

@@ -1,6 +1,7 @@
 // The apply sequence without the dialog: which settings each step stores,
 // when the style file is written and the player restarted, the stacking.
 #include "ConfigFixture.h"
+#include "CommandChannel.h"
 
 #include "Associations.h"
 #include "ConfigApply.h"
@@ -185,6 +186,51 @@ TEST_F(ConfigApply, ChangedSubtitleColourRestartsThePlayerOnTheSameFileAtThePosi
     // The new process was started after the style file holds the new colour.
     EXPECT_NE(ReadText(SubtitleStylePath()).find(AssColour(0x00FF00, PlayerInfo.SUBFONTALPHA)), std::string::npos);
 }
+
+// A restart for a new subtitle style: a paused file is paused again once the
+// new player has started; a source without a length is not sought at all.
+struct RestartCase {
+    const char* name;
+    bool paused;
+    int length;
+    bool seeks;
+};
+
+class ConfigRestart : public ConfigFixture, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(ConfigRestart, KeepsThePauseAndSeeksOnlyWhatHasALength)
+{
+    const RestartCase& c = GetParam();
+    Play();
+    ui.onPause = [] { TogglePause(); };
+    if (c.paused)
+        TogglePause();
+    FileInfo.Length = c.length;
+    PosInfo.Position = 42;
+    const size_t before = Runs().size();
+    TConfigValues values;
+    values.Settings = PlayerInfo;
+    values.Settings.SUBFONTCOLOR = PlayerInfo.SUBFONTCOLOR ^ 0x0000FF;
+    RecordingSwitches switches;
+    ApplyConfig(values, switches);
+
+    ASSERT_TRUE(WaitFor([&] { return Runs().size() == before + 1; }));
+    ASSERT_TRUE(WaitFor([] { return PlayerState == psPlaying || PlayerState == psPaused; }));
+    Pump(300);
+    EXPECT_EQ(PlayerState, c.paused ? psPaused : psPlaying);
+    const auto sent = Commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "pause"), c.paused ? 1 : 0);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "set_property time_pos 42"), c.seeks ? 1 : 0);
+    for (const std::string& command : sent)
+        EXPECT_EQ(command.find("time_pos -"), std::string::npos) << command;
+    ui.onPause = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConfigRestart,
+                         ::testing::Values(RestartCase{"PausedFile", true, 100, true},
+                                           RestartCase{"PlayingFile", false, 100, true},
+                                           RestartCase{"Stream", false, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigApply, OnlyAMessageSettingChangedKeepsThePlayer)
 {

@@ -244,10 +244,33 @@ TEST_F(ConfigDialog, FontListKeepsItsEntryForAFaceNotInstalled)
         EXPECT_EQ(dialog->frmConfigSub->JvFontComboBoxSubFontName->currentText(), faces[1]) << face;
         dialog->JvXPButtonClose->click();
     }
+    // Showing a face that is not installed does not change the setting: an
+    // Apply of something else keeps the name as the user chose it.
     PlayerInfo.SUBFONTNAME = "No Such Face";
     Open();
     dialog->JvXPButtonApply->click();
-    EXPECT_EQ(PlayerInfo.SUBFONTNAME, faces[1].toStdString());
+    EXPECT_EQ(PlayerInfo.SUBFONTNAME, "No Such Face");
+    // Choosing another face does change it.
+    Open();
+    dialog->JvXPButtonSub->click();
+    dialog->frmConfigSub->JvFontComboBoxSubFontName->setCurrentIndex(0);
+    dialog->JvXPButtonApply->click();
+    EXPECT_EQ(PlayerInfo.SUBFONTNAME, faces[0].toStdString());
+}
+
+// The stored face is the Windows name "굴림", not installed here: a first
+// Apply of an unrelated setting while a file plays must not restart it.
+TEST_F(ConfigDialog, ApplyOfAnUnrelatedSettingKeepsThePlayerWithAFaceNotInstalled)
+{
+    PlayerInfo.SUBFONTNAME = "굴림";
+    Play();
+    Open();
+    const size_t before = Runs().size();
+    dialog->frmConfigGeneral->JvCheckBoxGeneralAlwaysTop->toggle();
+    dialog->JvXPButtonApply->click();
+    Pump(300);
+    EXPECT_EQ(Runs().size(), before);
+    EXPECT_EQ(PlayerInfo.SUBFONTNAME, "굴림");
 }
 
 // The dialog is created hidden at start-up; its pages' controls are made only

@@ -677,6 +677,40 @@ TEST_F(SkinTest, MissingAndDamagedFilesAreNamedOnceAndTheRestLoads)
     EXPECT_FALSE(volume.ImageVolumeThumb->Picture().isNull());
 }
 
+// A partial skin, and a skin name with no folder at all: every missing picture
+// comes from the Default skin, with one line on stderr for the whole load.
+TEST_F(SkinTest, MissingPicturesOfAnotherSkinComeFromTheDefaultSkin)
+{
+    struct Case {
+        const char* name;
+        bool hasFolder;
+    };
+    for (const Case& c : {Case{"Partial", true}, Case{"Nowhere", false}}) {
+        QImage own(40, 39, QImage::Format_RGB32);
+        own.fill(QColor(200, 0, 0));
+        if (c.hasFolder) {
+            ASSERT_TRUE(QDir().mkpath(app.filePath(QString("Skins/%1/BG").arg(c.name))));
+            ASSERT_TRUE(own.save(app.filePath(QString("Skins/%1/BG/bg_top_left.jpg").arg(c.name)), "JPEG"));
+        }
+        SetSkinFolders(c.name);
+        const std::string errors = LoadSkinCapturingStderr();
+        SetSkinFolders("Default");
+        EXPECT_EQ(Count(errors, "\n"), 1) << c.name << ": " << errors;
+        EXPECT_NE(errors.find("Default"), std::string::npos) << errors;
+
+        const QImage left = title.ImageLeft->Picture().toImage();
+        const QImage defaultLeft(Bg("bg_top_left.jpg"));
+        if (c.hasFolder)
+            EXPECT_GT(left.pixelColor(5, 5).red(), 150) << "the skin's own picture is kept";
+        else
+            EXPECT_EQ(left.size(), defaultLeft.size());
+        EXPECT_EQ(control.FocusButtonPlay->Normal().toImage().convertToFormat(QImage::Format_RGB32),
+                  QImage(Bt("bt_play_default.bmp")).convertToFormat(QImage::Format_RGB32))
+            << c.name;
+        EXPECT_EQ(title.ImageCenter->Picture().toImage().size(), QImage(Bg("bg_top_center.jpg")).size());
+    }
+}
+
 TEST_F(SkinTest, RandomSwitchShowsItsStateOnAllFivePictures)
 {
     TFocusButton random;

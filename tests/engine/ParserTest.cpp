@@ -264,6 +264,16 @@ TEST_F(Parser, DecoderLines)
     EXPECT_EQ(AudioInfo.Decoder, " [mpg123] MPEG 1.0/2.0/2.5 layers I, II, III");
 }
 
+// Without a sound device MPlayer never prints ID_AUDIO_CODEC; the codec is
+// still known from the line that selected it.
+TEST_F(Parser, AudioCodecFromTheSelectionLineOrTheIdLine)
+{
+    Feed({"Selected audio codec: [ffaac] afm: ffmpeg (FFmpeg AAC (MPEG-2/MPEG-4 Audio))"});
+    EXPECT_EQ(AudioInfo.Codec, "ffaac");
+    Feed({"ID_AUDIO_CODEC=mpg123"});
+    EXPECT_EQ(AudioInfo.Codec, "mpg123");
+}
+
 TEST_F(Parser, VideoOutputLineSetsSizeAndPlaying)
 {
     struct Case {

@@ -26,7 +26,7 @@ protected:
     void TearDown() override { InstallFontKey(); }
 };
 
-TEST_F(FontFilesTest, FirstValueNameContainingTheFaceWins)
+TEST_F(FontFilesTest, TheFamilyInItsStyleWinsThenTheFirstValueNameContainingTheFace)
 {
     InstallFontKey([] {
         return RegValues{
@@ -39,18 +39,47 @@ TEST_F(FontFilesTest, FirstValueNameContainingTheFaceWins)
     });
     struct Case {
         const char* face;
+        bool bold;
         std::string file;
     };
     const Case cases[] = {
-        {"NanumGothic", Coding},            // a longer family name listed first wins
-        {"NanumGothic Bold", GothicBold},
-        {"NanumGothic (", Gothic},
-        {"BarunGothic", Barun},
-        {"nanumgothic", Gothic},            // case-sensitive: no match, the fallback
-        {"Nanum", Coding},
+        {"NanumGothic", false, Gothic},      // the family itself, not a longer name listed first
+        {"NanumGothic", true, GothicBold},
+        {"NanumGothic Bold", false, GothicBold},
+        {"NanumGothic (", false, Gothic},
+        {"BarunGothic", false, Barun},
+        {"nanumgothic", false, Gothic},      // case-sensitive: no match, the fallback
+        {"Nanum", false, Coding},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindFontFile(c.face), c.file) << c.face;
+        EXPECT_EQ(FindFontFile(c.face, c.bold), c.file) << c.face << " bold " << c.bold;
+}
+
+// Names as fontconfig gives them: every family of the file, the style after
+// the last one.
+TEST_F(FontFilesTest, KoreanFamilyNamesMapToTheirRegularOrStyledFace)
+{
+    InstallFontKey([] {
+        return RegValues{
+            {"NanumGothicCoding & 나눔고딕코딩 (TrueType)", Coding},
+            {"NanumGothic & 나눔고딕 Bold (TrueType)", GothicBold},
+            {"NanumGothic & 나눔고딕 (TrueType)", Gothic},
+        };
+    });
+    struct Case {
+        const char* face;
+        bool bold, italic;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"나눔고딕", false, false, Gothic},
+        {"NanumGothic", false, false, Gothic},
+        {"나눔고딕", true, false, GothicBold},
+        {"나눔고딕", false, true, Gothic},        // no italic face: the regular one
+        {"나눔고딕코딩", false, false, Coding},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindFontFile(c.face, c.bold, c.italic), c.file) << c.face << c.bold << c.italic;
 }
 
 TEST_F(FontFilesTest, MissingFacesAndFilesWithoutHangulFallBackToTheKoreanFont)
