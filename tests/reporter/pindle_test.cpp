@@ -361,6 +361,20 @@ TEST_F(PindleTest, FailingInsertIsRolledBackAndAssociationsStillHappen)
     EXPECT_EQ(db_.rowCountEverywhere(), 0u);
 }
 
+TEST(PindleSettingsFile, BesideTheProgramElseInItsPrefixsConfigurationFolder)
+{
+    TempFolder prefix;
+    std::filesystem::create_directories(prefix.file("bin"));
+    std::filesystem::create_directories(prefix.file("tools"));
+    EXPECT_EQ(ReporterSettingsFile(prefix.file("bin/")), prefix.file("etc/tovanplayer/Pindle.ini"));
+    EXPECT_EQ(ReporterSettingsFile(prefix.file("tools/")), prefix.file("tools/Pindle.ini"))
+        << "outside a bin folder only the file beside counts";
+    WriteTextFile(prefix.file("bin/Pindle.ini"), "[DATABASE]\n");
+    EXPECT_EQ(ReporterSettingsFile(prefix.file("bin/")), prefix.file("bin/Pindle.ini"));
+    if (!std::filesystem::exists("/usr/bin/Pindle.ini"))
+        EXPECT_EQ(ReporterSettingsFile("/usr/bin/"), "/etc/tovanplayer/Pindle.ini");
+}
+
 TEST(PindleTableName, OnlyPlainIdentifiersUpTo64Characters)
 {
     const struct {
