@@ -21,12 +21,6 @@ namespace {
 constexpr long ConnectTimeoutSeconds = 15;
 constexpr long StallSeconds = 30;   // a transfer slower than 1 byte/s this long is dead
 
-// The update check runs on the GUI thread at start-up: an unreachable or
-// stalled server may hold the window only a few seconds.
-constexpr long CheckConnectSeconds = 3;
-constexpr long CheckTotalSeconds = 10;   // the status request as a whole
-constexpr long CheckStallSeconds = 10;   // a download that stops moving
-
 // The functions this file calls, from the library opened at first use.
 struct CurlApi {
     decltype(&curl_global_init) global_init = nullptr;
@@ -72,14 +66,6 @@ const CurlApi& api()
     return loaded;
 }
 
-void limitForCheck(CURL* c, bool wholeRequest)
-{
-    api().easy_setopt(c, CURLOPT_CONNECTTIMEOUT, CheckConnectSeconds);
-    api().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, CheckStallSeconds);
-    if (wholeRequest)
-        api().easy_setopt(c, CURLOPT_TIMEOUT, CheckTotalSeconds);
-}
-
 struct CurlDeleter {
     void operator()(CURL* c) const { api().easy_cleanup(c); }
 };
@@ -113,27 +99,67 @@ size_t discardBody(char*, size_t, size_t, void*)
     return 0; // the status is known once the body starts; stop there
 }
 
-struct MemorySink {
-    std::string body;
-    size_t limit = 0;
+// Counts what arrives against the cap, whether or not the server said the
+// length beforehand, and keeps it in memory or in a file.
+struct BodySink {
+    std::size_t limit = 0;
+    std::size_t received = 0;
     bool overflow = false;
+    std::string* memory = nullptr;
+    FILE* file = nullptr;
 };
 
-size_t collectBody(char* data, size_t size, size_t count, void* user)
+size_t receiveBody(char* data, size_t size, size_t count, void* user)
 {
-    auto* sink = static_cast<MemorySink*>(user);
+    auto* sink = static_cast<BodySink*>(user);
     const size_t n = size * count;
-    if (sink->body.size() + n > sink->limit) {
+    if (n > sink->limit - sink->received) {
         sink->overflow = true;
         return 0;
     }
-    sink->body.append(data, n);
-    return n;
+    sink->received += n;
+    if (sink->memory) {
+        sink->memory->append(data, n);
+        return n;
+    }
+    return std::fwrite(data, 1, n, sink->file);
 }
 
-size_t writeToFile(char* data, size_t size, size_t count, void* user)
+int checkCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return std::fwrite(data, size, count, static_cast<FILE*>(user)) * size;
+    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel && cancel->load() ? 1 : 0;
+}
+
+// Runs the request in what is left of the limits' time; a request that has
+// no time left, or is cancelled already, is not started.
+CURLcode perform(CURL* c, const THttpLimits& limits)
+{
+    using namespace std::chrono;
+    const long long left = duration_cast<milliseconds>(limits.Deadline - steady_clock::now()).count();
+    if (left <= 0)
+        return CURLE_OPERATION_TIMEDOUT;
+    if (limits.Cancel && limits.Cancel->load())
+        return CURLE_ABORTED_BY_CALLBACK;
+    api().easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+    api().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    api().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkCancel);
+    api().easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(limits.Cancel));
+    return api().easy_perform(c);
+}
+
+// A GET into the sink, capped at the limits' size: a promised length past the
+// cap is refused before the body comes.
+CURLcode performGet(CURL* c, const THttpLimits& limits, BodySink& sink)
+{
+    sink.limit = limits.MaxBytes;
+    api().easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.MaxBytes));
+    api().easy_setopt(c, CURLOPT_WRITEFUNCTION, receiveBody);
+    api().easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    const CURLcode rc = perform(c, limits);
+    if (rc == CURLE_FILESIZE_EXCEEDED)
+        sink.overflow = true;
+    return rc;
 }
 
 // The GET of a download or of a page: follows redirects, and a status of 400
@@ -147,7 +173,13 @@ void setupGet(CURL* c)
 
 } // namespace
 
-bool UrlReachable(const std::string& address)
+THttpLimits THttpLimits::Within(std::chrono::milliseconds total, std::size_t maxBytes,
+                                const std::atomic<bool>* cancel)
+{
+    return {std::chrono::steady_clock::now() + total, maxBytes, cancel};
+}
+
+bool UrlReachable(const std::string& address, const THttpLimits& limits)
 {
     CurlHandle c = newRequest(address);
     if (!c)
@@ -155,11 +187,10 @@ bool UrlReachable(const std::string& address)
     HeaderList headers(api().slist_append(nullptr, "Cache-Control: no-cache"));
     if (headers)
         api().slist_append(headers.get(), "Pragma: no-cache");
-    limitForCheck(c.get(), true);
     api().easy_setopt(c.get(), CURLOPT_USERAGENT, "Check");
     api().easy_setopt(c.get(), CURLOPT_HTTPHEADER, headers.get());
     api().easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, discardBody);
-    const CURLcode rc = api().easy_perform(c.get());
+    const CURLcode rc = perform(c.get(), limits);
     if (rc != CURLE_OK && rc != CURLE_WRITE_ERROR)
         return false;
     long status = 0;
@@ -168,9 +199,9 @@ bool UrlReachable(const std::string& address)
     return status == 200 || status == 302;
 }
 
-bool DownloadFile(const std::string& address, const std::string& path)
+bool DownloadFile(const std::string& address, const std::string& path, const THttpLimits& limits)
 {
-    if (!UrlReachable(address))
+    if (!UrlReachable(address, limits))
         return false;
     CurlHandle c = newRequest(address);
     if (!c)
@@ -187,11 +218,9 @@ bool DownloadFile(const std::string& address, const std::string& path)
         return false;
     }
     setupGet(c.get());
-    // The updater may be large: only a stalled transfer is given up.
-    limitForCheck(c.get(), false);
-    api().easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, writeToFile);
-    api().easy_setopt(c.get(), CURLOPT_WRITEDATA, out);
-    const CURLcode rc = api().easy_perform(c.get());
+    BodySink sink;
+    sink.file = out;
+    const CURLcode rc = performGet(c.get(), limits, sink);
     const bool written = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
     const bool closed = std::fclose(out) == 0;
     if (rc != CURLE_OK || !written || !closed) {
@@ -209,7 +238,7 @@ bool DownloadFile(const std::string& address, const std::string& path)
     return true;
 }
 
-THttpBody HttpGetBody(const std::string& address, std::size_t maxBytes)
+THttpBody HttpGetBody(const std::string& address, const THttpLimits& limits)
 {
     THttpBody result;
     CurlHandle c = newRequest(address);
@@ -217,14 +246,13 @@ THttpBody HttpGetBody(const std::string& address, std::size_t maxBytes)
         result.Error = "cannot create an HTTP request";
         return result;
     }
-    MemorySink sink;
-    sink.limit = maxBytes;
+    std::string body;
+    BodySink sink;
+    sink.memory = &body;
     char error[CURL_ERROR_SIZE] = {};
     setupGet(c.get());
     api().easy_setopt(c.get(), CURLOPT_ERRORBUFFER, error);
-    api().easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, collectBody);
-    api().easy_setopt(c.get(), CURLOPT_WRITEDATA, &sink);
-    const CURLcode rc = api().easy_perform(c.get());
+    const CURLcode rc = performGet(c.get(), limits, sink);
     if (sink.overflow) {
         result.Result = THttpBody::TooLarge;
         return result;
@@ -234,6 +262,6 @@ THttpBody HttpGetBody(const std::string& address, std::size_t maxBytes)
         return result;
     }
     result.Result = THttpBody::Received;
-    result.Body = std::move(sink.body);
+    result.Body = std::move(body);
     return result;
 }

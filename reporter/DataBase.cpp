@@ -5,11 +5,17 @@
 
 #include <mysql.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
 
 constexpr size_t MaxAddressBody = 4096;
+// The installer waits for Pindle, so each of its waits is bounded: the
+// database connection, the address lookup (status check and GET together)
+// and the database exchanges, about half a minute in all.
+constexpr auto LookupTime = std::chrono::seconds(10);
+constexpr unsigned DatabaseSeconds = 10;
 constexpr size_t MaxIdentifier = 64;
 
 struct TBrand {
@@ -57,9 +63,10 @@ std::string InsertStatementText(const std::string& table)
 std::string LookupPublicAddress(const std::string& address)
 {
     std::string result = "0.0.0.0";
-    if (!UrlReachable(address))
+    const THttpLimits limits = THttpLimits::Within(LookupTime, MaxAddressBody);
+    if (!UrlReachable(address, limits))
         return result;
-    const THttpBody page = HttpGetBody(address, MaxAddressBody);
+    const THttpBody page = HttpGetBody(address, limits);
     switch (page.Result) {
     case THttpBody::Failed:
         throw PindleError("Pindle: the address lookup page failed: " + page.Error);
@@ -79,7 +86,7 @@ bool MySqlConnection::Connect(const TReporterSettings& settings)
     MYSQL* db = mysql_init(nullptr);
     if (!db)
         return false;
-    const unsigned connectTimeout = 15, ioTimeout = 30;
+    const unsigned connectTimeout = DatabaseSeconds, ioTimeout = DatabaseSeconds;
     const my_bool noLocalFiles = 0;
     mysql_options(db, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
     mysql_options(db, MYSQL_OPT_READ_TIMEOUT, &ioTimeout);

@@ -32,7 +32,8 @@ std::string InsertStatementText(const std::string& table);
 
 // "0.0.0.0" unless the page answers 200 or 302 and then a body of at most
 // 4 KiB, which is taken exactly as it arrives. Throws PindleError when the
-// GET fails after a good status.
+// GET fails after a good status, also when it runs past the lookup's time
+// (10 s for the status check and the GET together).
 std::string LookupPublicAddress(const std::string& address);
 
 // One open connection to the reporting database, closed with the object.

@@ -179,8 +179,8 @@ void TfrmMain::FormShow()
     LoadSkin();
     // The update check and the file named on the command line need nothing
     // of this window but its being there; they run as soon as it is mapped
-    // instead of holding it back (the check may wait on the network, the
-    // play starts the player process).
+    // instead of holding it back (the play starts the player process). The
+    // check only starts here; its answer arrives whenever the server gives it.
     QTimer::singleShot(0, this, [this] { StartUpAfterShow(); });
 
     if (PlayerInfo.GENERALALWAYSTOP)
@@ -215,8 +215,7 @@ void TfrmMain::KeepSavedPosition()
 
 void TfrmMain::CheckForUpdateAtStart()
 {
-    EnsureUpdater();
-    CheckForUpdate(this);
+    CheckForUpdate(this, TUpdateCheckOrigin::Start);
 }
 
 void TfrmMain::CreateConfigDialog()

@@ -39,8 +39,17 @@ std::string TAutoUpdateIni::FileName()
 TAutoUpdateIni::TAutoUpdateIni()
     : ini_(ensureFile(FileName()))
 {
-    for (const VersionKey& k : versionKeys)
-        this->*k.Field = TextToInt(ini_.readString("VERSION", k.Key, ""), k.Default);
+    int given = 0;
+    bool numbers = true;
+    for (const VersionKey& k : versionKeys) {
+        const std::string text = ini_.readString("VERSION", k.Key, "");
+        this->*k.Field = TextToInt(text, k.Default);
+        if (ini_.keyExists("VERSION", k.Key)) {
+            ++given;
+            numbers = numbers && TextToInt(text, -1) >= 0;
+        }
+    }
+    DescribesVersion = given > 0 && numbers;
     const std::string today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     Date = ini_.readString("VERSION", "DATE", today);
 }

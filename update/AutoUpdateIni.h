@@ -16,6 +16,11 @@ public:
     int Build = 0;
     std::string Date;   // today as "YYYY-MM-DD" when the file has none
 
+    // True when the file describes a version: its "VERSION" section gives at
+    // least one of the four numbers, and each one given is a whole number of
+    // at least 0. An empty file, an error page or garbage describes none.
+    bool DescribesVersion = false;
+
     static std::string FileName();
 
 private:

@@ -3,7 +3,6 @@
 #include "AtomicFile.h"
 #include "AutoUpdateIni.h"
 #include "Cp949.h"
-#include "Http.h"
 #include "ProgramPaths.h"
 #include "SystemInfo.h"
 #include "Updater.h"
@@ -29,26 +28,47 @@ std::string ReadUpdateNotes()
     return cp949ToUtf8(text);
 }
 
-bool CheckForUpdate(TUpdateUi& ui)
+TUpdateQuery RunningProgramQuery()
 {
     ReadExeVersion();
-    const std::string folder = UpdateFolderAddress();
-    if (!DownloadFile(folder + "AutoUpdate.ini", TAutoUpdateIni::FileName()))
-        return false;
+    return {UpdateFolderAddress(), VersionInfo};
+}
 
+TUpdateAnswer AskUpdateServer(const TUpdateQuery& query, const std::atomic<bool>* cancel)
+{
+    EnsureUpdater(query.Folder, cancel);
+    TUpdateAnswer answer;
+    // A description left by an earlier check is no answer: without a fresh
+    // one there is nothing to compare.
+    if (!FetchUpdateFile(query.Folder, "AutoUpdate.ini", TAutoUpdateIni::FileName(), cancel))
+        return answer;
     const TAutoUpdateIni server;
-    if (server.Major == VersionInfo.Major && server.Minor == VersionInfo.Minor
-        && server.Release == VersionInfo.Release && server.Build == VersionInfo.Build)
-        return false;
-
-    VersionInfo = {server.Major, server.Minor, server.Release, server.Build, server.Date};
+    answer.Server = {server.Major, server.Minor, server.Release, server.Build, server.Date};
+    // Only a later version is an update: an older one on the server (a
+    // server restored from a backup) or a page that is no description at all
+    // offers nothing.
+    answer.Newer = server.DescribesVersion && IsNewerVersion(answer.Server, query.Running);
+    if (!answer.Newer)
+        return answer;
     // The download writes beside its target, so the folder must exist first.
     makeFolders(TextPath + "Text");
-    DownloadFile(folder + "Update.txt", UpdateNotesFileName());
+    FetchUpdateFile(query.Folder, "Update.txt", UpdateNotesFileName(), cancel);
+    return answer;
+}
 
+bool OfferUpdate(TUpdateUi& ui, const TUpdateAnswer& answer)
+{
+    if (!answer.Newer)
+        return false;
+    VersionInfo = answer.Server;
+    if (!ui.ShowUpdateNotice())
+        return true;
     // When the updater cannot be started the program stays open: closing it
     // would leave the user with neither the old program nor an update.
-    if (ui.ShowUpdateNotice() && StartUpdater())
+    const TUpdaterStart started = StartUpdater();
+    if (started == TUpdaterStart::Started)
         ui.CloseMainWindow();
+    else
+        ui.ShowUpdateProblem(UpdaterProblemText(started));
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include <sodium.h>
 
+#include <chrono>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,32 @@ const char* const DefaultUpdatePublicKey =
     "2c701ffc8bcc1207f29d033294498d915d9b8239169665459657b1fe6227872c";
 
 namespace {
+
+struct UpdateFileBounds {
+    const char* Name;
+    std::chrono::seconds Time;
+    std::size_t MaxBytes;
+};
+
+constexpr std::size_t KiB = 1024;
+const UpdateFileBounds updateFiles[] = {
+    {"AutoUpdate", std::chrono::minutes(5), 64 * KiB * KiB},
+    {"AutoUpdate.ini", std::chrono::seconds(20), 64 * KiB},
+    {"Update.txt", std::chrono::seconds(20), 64 * KiB},
+    {"AutoUpdate.sig", std::chrono::seconds(20), 64 * KiB},
+};
+
+struct ProblemText {
+    TUpdaterStart Outcome;
+    const char* Text;
+};
+
+const ProblemText problemTexts[] = {
+    {TUpdaterStart::Missing, "업데이트 프로그램을 내려받지 못했습니다.\n잠시 후 다시 시도해 주십시오."},
+    {TUpdaterStart::NotVerified,
+     "내려받은 업데이트 프로그램이 올바른지 확인할 수 없어 실행하지 않았습니다.\n잠시 후 다시 시도해 주십시오."},
+    {TUpdaterStart::NotStarted, "업데이트 프로그램을 실행하지 못했습니다."},
+};
 
 void removeUpdater()
 {
@@ -64,13 +91,21 @@ std::string UpdatePublicKey()
     return trimmed.empty() ? DefaultUpdatePublicKey : std::string(trimmed);
 }
 
-void EnsureUpdater()
+bool FetchUpdateFile(const std::string& folder, const std::string& name, const std::string& path,
+                     const std::atomic<bool>* cancel)
+{
+    for (const UpdateFileBounds& f : updateFiles)
+        if (name == f.Name)
+            return DownloadFile(folder + name, path, THttpLimits::Within(f.Time, f.MaxBytes, cancel));
+    return false;
+}
+
+void EnsureUpdater(const std::string& folder, const std::atomic<bool>* cancel)
 {
     if (fileExists(UpdaterFileName()))
         return;
-    const std::string folder = UpdateFolderAddress();
-    if (!DownloadFile(folder + "AutoUpdate", UpdaterFileName())
-        || !DownloadFile(folder + "AutoUpdate.sig", UpdaterSignatureFileName())) {
+    if (!FetchUpdateFile(folder, "AutoUpdate", UpdaterFileName(), cancel)
+        || !FetchUpdateFile(folder, "AutoUpdate.sig", UpdaterSignatureFileName(), cancel)) {
         removeUpdater();
         std::fprintf(stderr, "Error = GetAutoUpdate\n");
     }
@@ -101,18 +136,23 @@ std::vector<std::string> UpdaterArguments()
     return {"FULL", UpdateFolderAddress(), fileNameOnly(executablePath())};
 }
 
-bool StartUpdater()
+TUpdaterStart StartUpdater()
 {
+    const std::string program = UpdaterFileName();
+    if (!fileExists(program)) {
+        removeUpdater();
+        std::fprintf(stderr, "Error = GetAutoUpdate\n");
+        return TUpdaterStart::Missing;
+    }
     if (!UpdaterSignatureValid()) {
         removeUpdater();
         std::fprintf(stderr, "Error = VerifyAutoUpdate\n");
-        return false;
+        return TUpdaterStart::NotVerified;
     }
-    const std::string program = UpdaterFileName();
     struct stat st {};
     if (::stat(program.c_str(), &st) != 0 || ::chmod(program.c_str(), (st.st_mode & 07777) | S_IXUSR) != 0) {
         std::fprintf(stderr, "Error = StartAutoUpdate\n");
-        return false;
+        return TUpdaterStart::NotStarted;
     }
     QStringList arguments;
     for (const std::string& a : UpdaterArguments())
@@ -120,7 +160,15 @@ bool StartUpdater()
     // Separate arguments, no shell: the address cannot be read as shell syntax.
     if (!QProcess::startDetached(QString::fromStdString(program), arguments)) {
         std::fprintf(stderr, "Error = StartAutoUpdate\n");
-        return false;
+        return TUpdaterStart::NotStarted;
     }
-    return true;
+    return TUpdaterStart::Started;
+}
+
+std::string UpdaterProblemText(TUpdaterStart outcome)
+{
+    for (const ProblemText& p : problemTexts)
+        if (p.Outcome == outcome)
+            return p.Text;
+    return {};
 }

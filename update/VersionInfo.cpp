@@ -3,7 +3,15 @@
 
 #include "ExeVersion.h"
 
+#include <tuple>
+
 TVersionInfo VersionInfo;
+
+bool IsNewerVersion(const TVersionInfo& candidate, const TVersionInfo& running)
+{
+    return std::tie(candidate.Major, candidate.Minor, candidate.Release, candidate.Build)
+        > std::tie(running.Major, running.Minor, running.Release, running.Build);
+}
 
 void ReadExeVersion()
 {

@@ -14,6 +14,10 @@ struct TVersionInfo {
 // update has been found.
 extern TVersionInfo VersionInfo;
 
+// True when candidate is a later version than running: the numbers compare
+// in order from Major to Build, the date not at all.
+bool IsNewerVersion(const TVersionInfo& candidate, const TVersionInfo& running);
+
 // Clears VersionInfo and fills the numbers from the version stamped into the
 // running executable (0.0.0.0 when it carries none).
 void ReadExeVersion();

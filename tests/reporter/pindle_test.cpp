@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -308,6 +310,67 @@ TEST_F(PindleTest, LookupFailingAfterAGoodStatusEndsTheRunWithOneLine)
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_EQ(r.err.find(DbPassword), std::string::npos);
+    EXPECT_EQ(db_.rowCountEverywhere(), 0u);
+    EXPECT_EQ(registrySnapshot(), registryBefore);
+}
+
+// A lookup page that never finishes holds the installer for the lookup's
+// time only: stalled in its headers, the page counts as unreachable; stalled
+// in its body, the GET fails after a good status.
+TEST_F(PindleTest, ASlowLookupPageHoldsTheInstallerOnlyForTheLookupsTime)
+{
+    const struct {
+        const char* path;
+        bool reported;
+    } cases[] = {
+        {"/slow-status", true},
+        {"/trickle", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        db_.exec("TRUNCATE TABLE TOVANPLAYER");
+        writeIni(dbPort(), DbPassword, server_->url(c.path));
+        const auto start = std::chrono::steady_clock::now();
+        TRun r = run({"TOVANPLAYER", "I"});
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_GE(took, std::chrono::seconds(9)) << "the page was still being sent";
+        EXPECT_LT(took, std::chrono::seconds(25)) << "the lookup's time is 10 s";
+        const std::vector<TRow> rows = db_.rows("TOVANPLAYER");
+        if (c.reported) {
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].Address, "0.0.0.0");
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_TRUE(rows.empty());
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
+}
+
+// A database server that takes the connection and never says a word holds
+// the installer only for the connection's time, and nothing is reported.
+TEST_F(PindleTest, ASilentDatabaseHoldsTheInstallerOnlyForTheConnectionsTime)
+{
+    // The kernel accepts connections into the backlog; nobody ever answers them.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    seedOtherOwners(6);
+    const std::string registryBefore = registrySnapshot();
+    writeIni(ntohs(a.sin_port), DbPassword, server_->url("/RAVITOP10/getIP.php"));
+
+    const auto start = std::chrono::steady_clock::now();
+    TRun r = run({"TOVANPLAYER", "I"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::close(silent);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_LT(took, std::chrono::seconds(30)) << "about half a minute in all";
     EXPECT_EQ(db_.rowCountEverywhere(), 0u);
     EXPECT_EQ(registrySnapshot(), registryBefore);
 }

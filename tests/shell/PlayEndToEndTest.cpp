@@ -26,9 +26,7 @@ TEST(shell_PlayEndToEnd, ClipOnTheCommandLinePlaysInTheWindow)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";
-    const std::string clip = desktop::clip(
-        "green-320x240.mp4", {"-f", "lavfi", "-i", "color=c=0x00c000:s=320x240:r=25:d=20", "-c:v", "libx264",
-                              "-pix_fmt", "yuv420p"});
+    const std::string clip = desktop::solidClip("0x00c000");
     ASSERT_FALSE(clip.empty());
 
     desktop::Program player({.args = {clip}});

@@ -151,6 +151,13 @@ std::string clip(const std::string& name, const std::vector<std::string>& ffmpeg
     return path;
 }
 
+std::string solidClip(const std::string& colour, int seconds)
+{
+    return clip(colour + "-320x240-" + std::to_string(seconds) + "s.mp4",
+                {"-f", "lavfi", "-i", "color=c=" + colour + ":s=320x240:r=25:d=" + std::to_string(seconds), "-c:v",
+                 "libx264", "-pix_fmt", "yuv420p"});
+}
+
 std::string makeHome()
 {
     char tmpl[] = "/tmp/tovan-e2e-XXXXXX";

@@ -20,6 +20,9 @@ std::string programPath(const std::string& name = "TovanPlayer");
 // A clip made once by ffmpeg into the build's test-media folder; the arguments
 // go between "ffmpeg -y -loglevel error" and the output path.
 std::string clip(const std::string& name, const std::vector<std::string>& ffmpegArgs);
+// A 320x240 H.264 clip of one colour ("0x00c000"), 25 frames a second,
+// made once under the name "<colour>-320x240-<seconds>s.mp4".
+std::string solidClip(const std::string& colour, int seconds = 20);
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;

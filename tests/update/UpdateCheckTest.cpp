@@ -56,32 +56,40 @@ TEST_F(UpdateTest, DescriptionFileDefaultsAndCreation)
 
 struct VersionCase {
     const char* Name;
-    const char* ServerSection;
+    const char* Page;   // the description as the server sends it
     bool Offered;
     TVersionInfo Announced;   // VersionInfo afterwards when offered
 };
 
-TEST_F(UpdateTest, AnyDifferenceFromTheServerVersionIsOffered)
+TEST_F(UpdateTest, OnlyALaterServerVersionIsOffered)
 {
     const VersionCase cases[] = {
-        {"same version", "MAJOR=1\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=5\r\nDATE=2024-03-01\r\n", false, {}},
-        {"older on the server", "MAJOR=1\r\nMINOR=1\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2023-01-02\r\n", true,
-         {1, 1, 0, 0, "2023-01-02"}},
-        {"newer build", "MAJOR=1\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=6\r\nDATE=2024-04-01\r\n", true,
+        {"same version", "[VERSION]\r\nMAJOR=1\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=5\r\nDATE=2024-03-01\r\n", false, {}},
+        {"older on the server", "[VERSION]\r\nMAJOR=1\r\nMINOR=1\r\nRELEASE=0\r\nBUILD=9\r\n", false, {}},
+        {"older build", "[VERSION]\r\nMAJOR=1\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=4\r\n", false, {}},
+        {"older major, larger minor", "[VERSION]\r\nMAJOR=0\r\nMINOR=9\r\nRELEASE=9\r\nBUILD=9\r\n", false, {}},
+        {"newer build", "[VERSION]\r\nMAJOR=1\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=6\r\nDATE=2024-04-01\r\n", true,
          {1, 2, 0, 6, "2024-04-01"}},
-        {"newer major", "MAJOR=2\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=5\r\nDATE=2025-01-01\r\n", true,
-         {2, 2, 0, 5, "2025-01-01"}},
-        {"no MAJOR compares with 1", "MINOR=2\r\nRELEASE=0\r\nBUILD=5\r\n", false, {}},
-        {"no MAJOR, other minor", "MINOR=3\r\nRELEASE=0\r\nBUILD=5\r\nDATE=2024-05-05\r\n", true,
+        {"newer minor, smaller build", "[VERSION]\r\nMAJOR=1\r\nMINOR=3\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2024-05-01\r\n",
+         true, {1, 3, 0, 0, "2024-05-01"}},
+        {"newer major", "[VERSION]\r\nMAJOR=2\r\nMINOR=0\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2025-01-01\r\n", true,
+         {2, 0, 0, 0, "2025-01-01"}},
+        {"no MAJOR compares with 1", "[VERSION]\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=5\r\n", false, {}},
+        {"no MAJOR, later minor", "[VERSION]\r\nMINOR=3\r\nRELEASE=0\r\nBUILD=5\r\nDATE=2024-05-05\r\n", true,
          {1, 3, 0, 5, "2024-05-05"}},
-        {"empty description", "", true, {1, 0, 0, 0, today()}},
+        {"empty page", "", false, {}},
+        {"section without numbers", "[VERSION]\r\nDATE=2030-01-01\r\n", false, {}},
+        {"an HTML page", "<!DOCTYPE html>\n<html><body><h1>It works!</h1>\nMAJOR=9</body></html>\n", false, {}},
+        {"a number that is none", "[VERSION]\r\nMAJOR=9x\r\nMINOR=0\r\n", false, {}},
+        {"a negative number", "[VERSION]\r\nMAJOR=2\r\nMINOR=-1\r\n", false, {}},
+        {"binary garbage", "\x7f""ELF\x01\x01\x01[VERSION\r\n", false, {}},
     };
     publish("Update.txt", "- 자막 위치 수정\n- 재생 목록 정렬\n");
     for (const VersionCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        publishVersion(c.ServerSection);
+        publish("AutoUpdate.ini", c.Page);
         RecordingUpdateUi ui;
-        EXPECT_EQ(CheckForUpdate(ui), c.Offered);
+        EXPECT_EQ(checkOnThisThread(ui), c.Offered);
         EXPECT_EQ(ui.NoticeShown, c.Offered ? 1 : 0);
         EXPECT_EQ(ui.MainWindowClosed, 0);
         const TVersionInfo expected = c.Offered ? c.Announced : TVersionInfo{1, 2, 0, 5, ""};
@@ -97,6 +105,33 @@ TEST_F(UpdateTest, AnyDifferenceFromTheServerVersionIsOffered)
     }
 }
 
+// A description that trickles without end or is far too large costs nothing
+// but the notice: the check ends within the description's time and keeps
+// nothing of it.
+TEST_F(UpdateTest, ASlowOrOversizedDescriptionOffersNothingAndIsNotStored)
+{
+    publish("AutoUpdate.ini", "[VERSION]\r\nMAJOR=9\r\n" + std::string(100 * 1024, ';') + "\r\n");
+    const struct {
+        const char* Name;
+        std::string Folder;
+    } cases[] = {
+        {"too large", server->url("/files/")},
+        {"trickling", server->url("/trickle/")},
+    };
+    // The updater is there already, so the check asks for the description only.
+    ASSERT_TRUE(writeFileAtomically(UpdaterFileName(), recordingUpdater()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ::unlink(TAutoUpdateIni::FileName().c_str());
+        const auto start = std::chrono::steady_clock::now();
+        const TUpdateAnswer answer = AskUpdateServer({c.Folder, {1, 2, 0, 5, ""}});
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(answer.Newer);
+        EXPECT_LT(took, std::chrono::seconds(45)) << "the description's time is 20 s";
+        EXPECT_FALSE(fileExists(TAutoUpdateIni::FileName()));
+    }
+}
+
 struct ReachCase {
     const char* Name;
     std::string Folder;   // "UPDATE"/"PATH"
@@ -105,7 +140,7 @@ struct ReachCase {
 
 TEST_F(UpdateTest, OnlyA200Or302DescriptionCounts)
 {
-    publishVersion("MAJOR=1\r\nMINOR=1\r\nRELEASE=0\r\nBUILD=0\r\n");
+    publishVersion("MAJOR=1\r\nMINOR=3\r\nRELEASE=0\r\nBUILD=0\r\n");
     const ReachCase cases[] = {
         {"200", server->url("/files/"), true},
         {"302 to the file", server->url("/moved/"), true},
@@ -118,10 +153,10 @@ TEST_F(UpdateTest, OnlyA200Or302DescriptionCounts)
         ASSERT_TRUE(writeFileAtomically(TextPath + "AutoUpdate.ini", "[VERSION]\r\nMAJOR=9\r\n"));
         ConfigIni->UPDATE_PATH = c.Folder;
         RecordingUpdateUi ui;
-        EXPECT_EQ(CheckForUpdate(ui), c.Offered);
+        EXPECT_EQ(checkOnThisThread(ui), c.Offered);
         EXPECT_EQ(ui.NoticeShown, c.Offered ? 1 : 0);
         if (c.Offered) {
-            EXPECT_EQ(ui.TitleShown.substr(0, 10), "V 1.1.0.0 ");
+            EXPECT_EQ(ui.TitleShown.substr(0, 10), "V 1.3.0.0 ");
         }
     }
 }
@@ -131,12 +166,12 @@ TEST_F(UpdateTest, ChangeNotesFolderIsCreatedAndMissingNotesLeaveTheNoticeEmpty)
     publishVersion("MAJOR=3\r\n");
     ASSERT_FALSE(folderExists(TextPath + "Text"));
     RecordingUpdateUi ui;
-    EXPECT_TRUE(CheckForUpdate(ui));
+    EXPECT_TRUE(checkOnThisThread(ui));
     EXPECT_TRUE(folderExists(TextPath + "Text"));
     EXPECT_EQ(ui.NotesShown, "");
 
     publish("Update.txt", "first\n");
-    EXPECT_TRUE(CheckForUpdate(ui));
+    EXPECT_TRUE(checkOnThisThread(ui));
     EXPECT_EQ(ui.NotesShown, "first\n");
 }
 
@@ -145,14 +180,14 @@ TEST_F(UpdateTest, NotesInCodePage949AreShownAsText)
     publishVersion("MAJOR=3\r\n");
     publish("Update.txt", utf8ToCp949("1. 업데이트 기능 추가\r\n"));
     RecordingUpdateUi ui;
-    EXPECT_TRUE(CheckForUpdate(ui));
+    EXPECT_TRUE(checkOnThisThread(ui));
     EXPECT_EQ(ui.NotesShown, "1. 업데이트 기능 추가\r\n");
 }
 
 TEST_F(UpdateTest, EnsureUpdaterFetchesOnlyWhenMissing)
 {
     publishSignedUpdater();
-    EnsureUpdater();
+    ensureUpdater();
     std::string local, published;
     ASSERT_TRUE(readWholeFile(UpdaterFileName(), local));
     ASSERT_TRUE(readWholeFile(serverRoot + "/AutoUpdate", published));
@@ -160,7 +195,7 @@ TEST_F(UpdateTest, EnsureUpdaterFetchesOnlyWhenMissing)
     EXPECT_TRUE(fileExists(UpdaterSignatureFileName()));
 
     publish("AutoUpdate", "#!/bin/sh\nexit 0\n");
-    EnsureUpdater();
+    ensureUpdater();
     ASSERT_TRUE(readWholeFile(UpdaterFileName(), local));
     EXPECT_EQ(local, published) << "a present updater is kept";
 }
@@ -179,7 +214,7 @@ TEST_F(UpdateTest, EnsureUpdaterReportsAnUnavailableUpdaterOnStderrOnly)
         if (c.WithUpdater)
             publish("AutoUpdate", updaterOnly);
         testing::internal::CaptureStderr();
-        EnsureUpdater();
+        ensureUpdater();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error = GetAutoUpdate\n");
         EXPECT_FALSE(fileExists(UpdaterFileName()));
         EXPECT_FALSE(fileExists(UpdaterSignatureFileName()));
@@ -190,10 +225,10 @@ TEST_F(UpdateTest, UpdateChoiceStartsTheSignedUpdaterWithThreeArgumentsAndCloses
 {
     publishVersion("MAJOR=1\r\nMINOR=3\r\n");
     publishSignedUpdater();
-    EnsureUpdater();
+    ensureUpdater();
     RecordingUpdateUi ui;
     ui.ChooseUpdate = true;
-    EXPECT_TRUE(CheckForUpdate(ui));
+    EXPECT_TRUE(checkOnThisThread(ui));
     const std::vector<std::string> expected = {"FULL", server->url("/files/"), fileNameOf(executablePath())};
     EXPECT_EQ(recordedArguments(), expected);
     EXPECT_EQ(ui.MainWindowClosed, 1);
@@ -206,9 +241,9 @@ TEST_F(UpdateTest, CancelStartsNothingAndKeepsTheMainWindow)
 {
     publishVersion("MAJOR=1\r\nMINOR=3\r\n");
     publishSignedUpdater();
-    EnsureUpdater();
+    ensureUpdater();
     RecordingUpdateUi ui;
-    EXPECT_TRUE(CheckForUpdate(ui));
+    EXPECT_TRUE(checkOnThisThread(ui));
     EXPECT_EQ(ui.MainWindowClosed, 0);
     EXPECT_TRUE(recordedArguments(std::chrono::milliseconds(300)).empty());
 }
@@ -216,10 +251,10 @@ TEST_F(UpdateTest, CancelStartsNothingAndKeepsTheMainWindow)
 TEST_F(UpdateTest, TheFolderAddressReachesTheUpdaterAsOneUninterpretedArgument)
 {
     publishSignedUpdater();
-    EnsureUpdater();
+    ensureUpdater();
     const std::string marker = home.path() + "/shell-ran";
     ConfigIni->UPDATE_PATH = "http://host/a b;touch " + marker + ";$(touch " + marker + ")/";
-    ASSERT_TRUE(StartUpdater());
+    ASSERT_EQ(StartUpdater(), TUpdaterStart::Started);
     const std::vector<std::string> args = recordedArguments();
     ASSERT_EQ(args.size(), 3u);
     EXPECT_EQ(args[1], ConfigIni->UPDATE_PATH);
@@ -257,7 +292,7 @@ TEST_F(UpdateTest, AnUnverifiedUpdaterIsRemovedAndNeverStarted)
         // A blank setting leaves the built-in key in charge.
         IniFile(ConfigIni->FileName()).writeString("UPDATE", "PUBLICKEY", c.DefaultKeyOnly ? " " : key.publicHex());
         ASSERT_EQ(UpdatePublicKey(), c.DefaultKeyOnly ? DefaultUpdatePublicKey : key.publicHex());
-        EnsureUpdater();
+        ensureUpdater();
         ASSERT_TRUE(fileExists(UpdaterFileName()));
         if (c.DropSignature)
             ::unlink(UpdaterSignatureFileName().c_str());
@@ -265,23 +300,61 @@ TEST_F(UpdateTest, AnUnverifiedUpdaterIsRemovedAndNeverStarted)
         RecordingUpdateUi ui;
         ui.ChooseUpdate = true;
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(CheckForUpdate(ui));
+        EXPECT_TRUE(checkOnThisThread(ui));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_FALSE(fileExists(UpdaterFileName()));
         EXPECT_FALSE(fileExists(UpdaterSignatureFileName()));
         EXPECT_EQ(ui.MainWindowClosed, 0) << "nothing took over, so the program stays";
+        EXPECT_EQ(ui.ProblemsShown, std::vector<std::string>{UpdaterProblemText(TUpdaterStart::NotVerified)});
         EXPECT_TRUE(recordedArguments(std::chrono::milliseconds(300)).empty());
+    }
+}
+
+// Each way the chosen update can fail reaches the user as a message of its
+// own, not only as the line on stderr.
+TEST_F(UpdateTest, WhenTheUpdaterCannotTakeOverTheUserIsTold)
+{
+    const struct {
+        const char* Name;
+        const char* Published;   // the updater on the server; nullptr: none
+        bool Signed;
+        TUpdaterStart Outcome;
+    } cases[] = {
+        {"it could not be fetched", nullptr, false, TUpdaterStart::Missing},
+        {"its signature does not verify", "#!/bin/sh\nexit 0\n", false, TUpdaterStart::NotVerified},
+        {"it cannot be started", "\x7f""ELF but not a program\n", true, TUpdaterStart::NotStarted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string cmd = "find '" + serverRoot + "' -mindepth 1 -delete";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ::unlink(UpdaterFileName().c_str());
+        ::unlink(UpdaterSignatureFileName().c_str());
+        publishVersion("MAJOR=1\r\nMINOR=3\r\n");
+        if (c.Published) {
+            publish("AutoUpdate", c.Published);
+            publish("AutoUpdate.sig", c.Signed ? key.sign(c.Published) : SigningKey().sign(c.Published));
+        }
+        RecordingUpdateUi ui;
+        ui.ChooseUpdate = true;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(checkOnThisThread(ui));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(err.empty());
+        EXPECT_EQ(ui.MainWindowClosed, 0);
+        EXPECT_EQ(ui.ProblemsShown, std::vector<std::string>{UpdaterProblemText(c.Outcome)});
+        EXPECT_NE(UpdaterProblemText(c.Outcome), "");
     }
 }
 
 TEST_F(UpdateTest, AMalformedKeySettingTrustsNothing)
 {
     publishSignedUpdater();
-    EnsureUpdater();
+    ensureUpdater();
     IniFile(ConfigIni->FileName()).writeString("UPDATE", "PUBLICKEY", key.publicHex().substr(2));
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(StartUpdater());
+    EXPECT_EQ(StartUpdater(), TUpdaterStart::NotVerified);
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(fileExists(UpdaterFileName()));
 }
@@ -322,8 +395,8 @@ TEST_F(UpdateTest, AnUpdaterSignedWithTheDeploymentToolIsStarted)
     publish("AutoUpdate.sig", sig);
 
     IniFile(ConfigIni->FileName()).writeString("UPDATE", "PUBLICKEY", publicHex);
-    EnsureUpdater();
-    ASSERT_TRUE(StartUpdater());
+    ensureUpdater();
+    ASSERT_EQ(StartUpdater(), TUpdaterStart::Started);
     EXPECT_EQ(recordedArguments().size(), 3u);
 }
 

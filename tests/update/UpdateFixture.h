@@ -9,6 +9,7 @@
 #include "SystemInfo.h"
 #include "TempHome.h"
 #include "UpdateCheck.h"
+#include "UpdateServer.h"
 #include "Updater.h"
 #include "VersionInfo.h"
 
@@ -27,68 +28,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-#ifndef UPDATE_SERVER_SCRIPT
-#error "UPDATE_SERVER_SCRIPT must name tests/update/update_server.py"
-#endif
-
-class UpdateServer {
-public:
-    explicit UpdateServer(std::string root)
-        : root_(std::move(root))
-    {
-        const std::string portFile = root_ + ".port";
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::execlp("python3", "python3", UPDATE_SERVER_SCRIPT, root_.c_str(), portFile.c_str(), nullptr);
-            ::_exit(127);
-        }
-        for (int i = 0; i < 200 && port_ == 0; ++i) {
-            std::string text;
-            if (readWholeFile(portFile, text) && !text.empty())
-                port_ = std::stoi(text);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-    }
-    ~UpdateServer()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    UpdateServer(const UpdateServer&) = delete;
-    UpdateServer& operator=(const UpdateServer&) = delete;
-
-    int port() const { return port_; }
-    std::string url(const std::string& folder) const
-    {
-        return "http://127.0.0.1:" + std::to_string(port_) + folder;
-    }
-    const std::string& root() const { return root_; }
-
-private:
-    std::string root_;
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
-
-// A port nothing listens on: bound once by us, then released.
-inline int closedLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(fd);
-    return port;
-}
 
 struct SigningKey {
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
@@ -192,6 +131,7 @@ public:
     int MainWindowClosed = 0;
     std::string TitleShown;
     std::string NotesShown;
+    std::vector<std::string> ProblemsShown;
 
     bool ShowUpdateNotice() override
     {
@@ -201,7 +141,20 @@ public:
         return ChooseUpdate;
     }
     void CloseMainWindow() override { ++MainWindowClosed; }
+    void ShowUpdateProblem(const std::string& message) override { ProblemsShown.push_back(message); }
 };
+
+// Both halves of the check on this thread, as a check's worker and the GUI
+// thread run them one after the other.
+inline bool checkOnThisThread(TUpdateUi& ui)
+{
+    return OfferUpdate(ui, AskUpdateServer(RunningProgramQuery()));
+}
+
+inline void ensureUpdater()
+{
+    EnsureUpdater(UpdateFolderAddress());
+}
 
 inline std::string fileNameOf(const std::string& path)
 {

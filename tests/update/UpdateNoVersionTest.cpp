@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST_F(UpdateTest, WithoutAStampTheProgramIsVersionZeroAndAnyServerVersionIsOffered)
+TEST_F(UpdateTest, WithoutAStampTheProgramIsVersionZeroAndAnyDescribedVersionIsOffered)
 {
     ReadExeVersion();
     EXPECT_EQ(VersionInfo.Major, 0);
@@ -11,13 +11,21 @@ TEST_F(UpdateTest, WithoutAStampTheProgramIsVersionZeroAndAnyServerVersionIsOffe
     EXPECT_EQ(VersionInfo.Release, 0);
     EXPECT_EQ(VersionInfo.Build, 0);
 
-    const char* sections[] = {"", "MAJOR=1\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=5\r\n", "MAJOR=0\r\nBUILD=1\r\n"};
-    for (const char* section : sections) {
-        SCOPED_TRACE(section);
-        publishVersion(section);
+    const struct {
+        const char* Section;
+        bool Offered;
+    } cases[] = {
+        {"MAJOR=1\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=5\r\n", true},
+        {"MAJOR=0\r\nBUILD=1\r\n", true},
+        {"MAJOR=0\r\nMINOR=0\r\nRELEASE=0\r\nBUILD=0\r\n", false},
+        {"", false},   // a section that describes nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Section);
+        publishVersion(c.Section);
         RecordingUpdateUi ui;
-        EXPECT_TRUE(CheckForUpdate(ui));
-        EXPECT_EQ(ui.NoticeShown, 1);
+        EXPECT_EQ(checkOnThisThread(ui), c.Offered);
+        EXPECT_EQ(ui.NoticeShown, c.Offered ? 1 : 0);
     }
 }
 

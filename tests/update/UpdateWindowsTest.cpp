@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
@@ -64,6 +66,20 @@ private:
     std::vector<std::string> seen_;
 };
 
+// Starts a check as the main window does and runs the event loop until the
+// check has answered and every window it showed is closed again.
+bool runCheck(QWidget* mainWindow, TUpdateCheckOrigin origin)
+{
+    QPointer<QObject> check = CheckForUpdate(mainWindow, origin);
+    QElapsedTimer waited;
+    waited.start();
+    while (check && waited.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return !check;
+}
+
 class UpdateWindowsTest : public UpdateTest {
 protected:
     QWidget mainWindow;
@@ -79,53 +95,60 @@ protected:
     }
 };
 
-TEST_F(UpdateWindowsTest, SameVersionShowsNothingAtStartAndTheNoUpdateDialogFromTheMenu)
+TEST_F(UpdateWindowsTest, NoLaterVersionShowsNothingAtStartAndTheNoUpdateDialogFromTheMenu)
 {
-    publishVersion("MAJOR=1\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2024-02-02\r\n");
-    {
-        ModalWatcher watcher([](QWidget* w) { w->close(); });
-        EXPECT_FALSE(CheckForUpdate(&mainWindow));
-        QApplication::processEvents();
-        EXPECT_TRUE(watcher.Seen().empty());
+    const char* sections[] = {"MAJOR=1\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2024-02-02\r\n",
+                              "MAJOR=1\r\nMINOR=1\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2024-01-15\r\n"};
+    bool screenshotTaken = false;
+    for (const char* section : sections) {
+        SCOPED_TRACE(section);
+        publishVersion(section);
+        {
+            ModalWatcher watcher([](QWidget* w) { w->close(); });
+            ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Start));
+            EXPECT_TRUE(watcher.Seen().empty());
+        }
+        ModalWatcher watcher([&](QWidget* w) {
+            auto* dialog = qobject_cast<TfrmUpdateDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->size(), QSize(250, 150));
+            EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
+            EXPECT_EQ(dialog->FocusButtonOK->geometry(), QRect(161, 115, 68, 23));
+            EXPECT_FALSE(dialog->Image->Picture().isNull()) << "the background carries the message";
+            EXPECT_FALSE(dialog->FocusButtonOK->Hover().isNull());
+            if (!screenshotTaken) {
+                saveScreenshot(dialog, "update_dialog");
+                screenshotTaken = true;
+            }
+            dialog->FocusButtonOK->click();
+        });
+        ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Menu));
+        EXPECT_EQ(watcher.Seen(), std::vector<std::string>{"TfrmUpdateDialog"});
+        EXPECT_TRUE(mainWindow.isVisible());
     }
-    ModalWatcher watcher([](QWidget* w) {
-        auto* dialog = qobject_cast<TfrmUpdateDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->size(), QSize(250, 150));
-        EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
-        EXPECT_EQ(dialog->FocusButtonOK->geometry(), QRect(161, 115, 68, 23));
-        EXPECT_FALSE(dialog->Image->Picture().isNull()) << "the background carries the message";
-        EXPECT_FALSE(dialog->FocusButtonOK->Hover().isNull());
-        saveScreenshot(dialog, "update_dialog");
-        dialog->FocusButtonOK->click();
-    });
-    CheckForUpdateFromMenu(&mainWindow);
-    EXPECT_EQ(watcher.Seen(), std::vector<std::string>{"TfrmUpdateDialog"});
-    EXPECT_TRUE(mainWindow.isVisible());
 }
 
 TEST_F(UpdateWindowsTest, UnreachableDescriptionShowsNothingAtStartAndTheNoUpdateDialogFromTheMenu)
 {
-    publishVersion("MAJOR=1\r\nMINOR=1\r\n");
+    publishVersion("MAJOR=1\r\nMINOR=3\r\n");
     const std::string folders[] = {server->url("/missing/"),
                                    "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/files/"};
     for (const std::string& folder : folders) {
         SCOPED_TRACE(folder);
         ConfigIni->UPDATE_PATH = folder;
         ModalWatcher watcher([](QWidget* w) { w->close(); });
-        EXPECT_FALSE(CheckForUpdate(&mainWindow));
-        QApplication::processEvents();
+        ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Start));
         EXPECT_TRUE(watcher.Seen().empty());
-        CheckForUpdateFromMenu(&mainWindow);
+        ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Menu));
         EXPECT_EQ(watcher.Seen(), std::vector<std::string>{"TfrmUpdateDialog"});
     }
 }
 
-TEST_F(UpdateWindowsTest, OlderServerVersionIsAnnouncedWithItsNotesAndDecliningKeepsTheProgram)
+TEST_F(UpdateWindowsTest, LaterServerVersionIsAnnouncedWithItsNotesAndDecliningKeepsTheProgram)
 {
-    publishVersion("MAJOR=1\r\nMINOR=1\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2024-01-15\r\n");
-    publish("Update.txt", "1.1.0.0 변경사항\r\n- 재생 목록 저장 수정\r\n- 자막 글꼴 선택 추가\r\n");
-    const QString lines = QStringLiteral("1.1.0.0 변경사항\n- 재생 목록 저장 수정\n- 자막 글꼴 선택 추가");
+    publishVersion("MAJOR=1\r\nMINOR=3\r\nRELEASE=0\r\nBUILD=0\r\nDATE=2024-01-15\r\n");
+    publish("Update.txt", "1.3.0.0 변경사항\r\n- 재생 목록 저장 수정\r\n- 자막 글꼴 선택 추가\r\n");
+    const QString lines = QStringLiteral("1.3.0.0 변경사항\n- 재생 목록 저장 수정\n- 자막 글꼴 선택 추가");
     using Press = TFocusButton* TfrmUpdate::*;
     const std::pair<const char*, Press> declines[] = {{"cancel", &TfrmUpdate::FocusButtonCancel},
                                                       {"close", &TfrmUpdate::FocusButtonClose}};
@@ -138,7 +161,7 @@ TEST_F(UpdateWindowsTest, OlderServerVersionIsAnnouncedWithItsNotesAndDecliningK
             EXPECT_EQ(form->size(), QSize(400, 345));
             EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
             EXPECT_EQ(form->windowTitle(), QStringLiteral("업데이트"));
-            EXPECT_EQ(form->LabelTitle->text(), QStringLiteral("V 1.1.0.0 (2024-01-15) 변경사항 "));
+            EXPECT_EQ(form->LabelTitle->text(), QStringLiteral("V 1.3.0.0 (2024-01-15) 변경사항 "));
             EXPECT_EQ(form->LabelTitle->pos(), QPoint(28, 115));
             EXPECT_EQ(form->MemoUpdateInfo->toPlainText(), lines);
             EXPECT_EQ(form->MemoUpdateInfo->geometry(), QRect(19, 136, 365, 124));
@@ -155,43 +178,106 @@ TEST_F(UpdateWindowsTest, OlderServerVersionIsAnnouncedWithItsNotesAndDecliningK
             }
             (form->*press)->click();
         });
-        EXPECT_TRUE(CheckForUpdate(&mainWindow));
+        ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Start));
         EXPECT_EQ(watcher.Seen(), std::vector<std::string>{"TfrmUpdate"});
         EXPECT_TRUE(mainWindow.isVisible());
         EXPECT_TRUE(recordedArguments(std::chrono::milliseconds(200)).empty());
     }
 }
 
-TEST_F(UpdateWindowsTest, UpdateButtonStartsTheSignedUpdaterAndClosesTheMainWindow)
+TEST_F(UpdateWindowsTest, UpdateButtonStartsTheSignedUpdaterFetchedAtStartAndClosesTheMainWindow)
 {
     publishVersion("MAJOR=1\r\nMINOR=3\r\n");
     publishSignedUpdater();
-    EnsureUpdater();
     ModalWatcher watcher([](QWidget* w) {
         auto* form = qobject_cast<TfrmUpdate*>(w);
         ASSERT_NE(form, nullptr);
         form->FocusButtonUpdate->click();
     });
-    EXPECT_TRUE(CheckForUpdate(&mainWindow));
+    ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Start));
     const std::vector<std::string> expected = {"FULL", server->url("/files/"), "update_ui_tests"};
     EXPECT_EQ(recordedArguments(), expected);
     EXPECT_FALSE(mainWindow.isVisible());
 }
 
-TEST_F(UpdateWindowsTest, ATamperedUpdaterIsNeverStartedAndTheProgramStays)
+TEST_F(UpdateWindowsTest, AnUpdaterThatCannotTakeOverIsExplainedInAMessageBoxAndTheProgramStays)
 {
     publishVersion("MAJOR=1\r\nMINOR=3\r\n");
     const std::string body = recordingUpdater();
-    publish("AutoUpdate", body + "# changed\n");
-    publish("AutoUpdate.sig", key.sign(body));
-    EnsureUpdater();
-    ModalWatcher watcher([](QWidget* w) { qobject_cast<TfrmUpdate*>(w)->FocusButtonUpdate->click(); });
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(CheckForUpdate(&mainWindow));
-    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
-    EXPECT_FALSE(fileExists(UpdaterFileName()));
-    EXPECT_TRUE(recordedArguments(std::chrono::milliseconds(300)).empty());
-    EXPECT_TRUE(mainWindow.isVisible());
+    const struct {
+        const char* Name;
+        bool Publish;
+        TUpdaterStart Outcome;
+    } cases[] = {
+        {"not fetched", false, TUpdaterStart::Missing},
+        {"tampered", true, TUpdaterStart::NotVerified},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Publish) {
+            publish("AutoUpdate", body + "# changed\n");
+            publish("AutoUpdate.sig", key.sign(body));
+        }
+        QString shown;
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* form = qobject_cast<TfrmUpdate*>(w)) {
+                form->FocusButtonUpdate->click();
+                return;
+            }
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            saveScreenshot(box, "update_problem");
+            box->accept();
+        });
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Start));
+        EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+        EXPECT_EQ(watcher.Seen(), (std::vector<std::string>{"TfrmUpdate", "QMessageBox"}));
+        EXPECT_EQ(shown.toStdString(), UpdaterProblemText(c.Outcome));
+        EXPECT_FALSE(fileExists(UpdaterFileName()));
+        EXPECT_TRUE(recordedArguments(std::chrono::milliseconds(300)).empty());
+        EXPECT_TRUE(mainWindow.isVisible());
+    }
+}
+
+// The menu command while the start-up check still waits joins that check:
+// one answer, shown as the menu asks.
+TEST_F(UpdateWindowsTest, AMenuRequestDuringTheStartCheckJoinsIt)
+{
+    publishVersion("MAJOR=1\r\nMINOR=2\r\nRELEASE=0\r\nBUILD=0\r\n");
+    ConfigIni->UPDATE_PATH = server->url("/slow/");
+    ModalWatcher watcher([](QWidget* w) { w->close(); });
+    QObject* atStart = CheckForUpdate(&mainWindow, TUpdateCheckOrigin::Start);
+    EXPECT_EQ(CheckForUpdate(&mainWindow, TUpdateCheckOrigin::Menu), atStart);
+    ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Start));
+    EXPECT_EQ(watcher.Seen(), std::vector<std::string>{"TfrmUpdateDialog"});
+}
+
+// A server that trickles holds neither the window nor its closing: starting
+// the check returns while the server is still sending, and closing the window
+// ends the check in flight at once, long before the request's own time would.
+TEST_F(UpdateWindowsTest, ASlowServerHoldsNeitherTheWindowNorItsClosing)
+{
+    ConfigIni->UPDATE_PATH = server->url("/trickle/");
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    QPointer<QObject> check = CheckForUpdate(window.get(), TUpdateCheckOrigin::Start);
+    ASSERT_TRUE(check);
+
+    QElapsedTimer waited;
+    waited.start();
+    while (server->trickling() != 1 && waited.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(server->trickling(), 1) << "the server is trickling the answer";
+    EXPECT_TRUE(check) << "the check is still waiting for the server";
+
+    QElapsedTimer closing;
+    closing.start();
+    window.reset();
+    EXPECT_LT(closing.elapsed(), 5000) << "the updater's own time is five minutes";
+    EXPECT_FALSE(check);
 }
 
 TEST_F(UpdateWindowsTest, PressingOnThePictureDragsTheWindow)
