@@ -361,7 +361,7 @@ TEST_F(PindleTest, ASilentDatabaseHoldsTheInstallerOnlyForTheConnectionsTime)
     ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ASSERT_EQ(::listen(silent, 4), 0);
     ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&a), &len), 0);
-    seedOtherOwners(6);
+    seedOtherOwners();
     const std::string registryBefore = registrySnapshot();
     writeIni(ntohs(a.sin_port), DbPassword, server_->url("/RAVITOP10/getIP.php"));
 
