@@ -1,6 +1,7 @@
 // TovanPlayer: the program entry.
 #include "FilePaths.h"
 #include "MainWindow.h"
+#include "OpenDialog.h"
 #include "QuitSignals.h"
 #include "SingleInstance.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8("토반 플레이어"));
+    InstallQtKoreanTranslations();
     SubstituteKoreanFonts();
     QFont font(QString::fromUtf8("굴림"));
     font.setPixelSize(12);
