@@ -90,15 +90,6 @@ std::vector<std::string> splitBlanks(const std::string& text)
 
 } // namespace
 
-bool HasAddressScheme(const std::string& source)
-{
-    const size_t colon = source.find("://");
-    return colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(source[0])) &&
-           std::all_of(source.begin(), source.begin() + static_cast<long>(colon), [](unsigned char c) {
-               return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-           });
-}
-
 std::string SourceArgument(const std::string& source)
 {
     if (source.empty() || source.front() == '/' || HasAddressScheme(source))

@@ -1,4 +1,5 @@
 #pragma once
+#include "FilePaths.h"
 #include <string>
 #include <vector>
 
@@ -21,10 +22,6 @@ std::vector<CommandElement> ComposeCommandLine(const std::string& source);
 std::string CommandLineText(const std::vector<CommandElement>& elements);
 // The same elements as an argument vector (argv[0] is the program).
 std::vector<std::string> CommandLineArgv(const std::vector<CommandElement>& elements);
-
-// True for an address with a scheme: a letter, then letters, digits, "+",
-// "-" or ".", then "://" ("http://...", "dvd://").
-bool HasAddressScheme(const std::string& source);
 
 // A file or address as the player's last argument: an address with a scheme
 // ("http://...") stays as it is, a path is made absolute against the current

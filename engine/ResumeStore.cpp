@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "CommandChannel.h"
 #include "EngineUi.h"
+#include "FilePaths.h"
 #include "ProgramPaths.h"
 #include "Records.h"
 #include "TextUtil.h"
@@ -32,34 +33,6 @@ std::string escapeValue(const std::string& text)
             out += buf;
         } else {
             out += c;
-        }
-    }
-    return out;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-std::string unescapeValue(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        int hi = -1, lo = -1;
-        if (text[i] == '%' && i + 2 < text.size()
-            && (hi = hexDigit(text[i + 1])) >= 0 && (lo = hexDigit(text[i + 2])) >= 0) {
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += text[i];
         }
     }
     return out;
@@ -112,7 +85,7 @@ std::optional<TResumeRecord> TResumeStore::ParseRecord(const std::string& line)
             continue;
         std::string_view key = field.substr(0, eq), value = field.substr(eq + 1);
         if (key == "path") {
-            r.File.Path = unescapeValue(value);
+            r.File.Path = PercentDecoded(value);
             hasPath = !r.File.Path.empty();
         } else if (key == "size") {
             hasSize = parseNumber(value, r.File.Size);
@@ -121,7 +94,7 @@ std::optional<TResumeRecord> TResumeStore::ParseRecord(const std::string& line)
         } else if (key == "pos") {
             hasPos = parseNumber(value, r.Position) && r.Position > 0;
         } else {
-            r.Fields[std::string(key)] = unescapeValue(value);
+            r.Fields[std::string(key)] = PercentDecoded(value);
         }
     }
     if (!hasPath || !hasSize || !hasTime || !hasPos)

@@ -19,35 +19,6 @@ bool isSchemeChar(char c)
         || c == '.';
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecoded(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        int high = 0;
-        int low = 0;
-        if (text[i] == '%' && i + 2 < text.size() && (high = hexValue(text[i + 1])) >= 0
-            && (low = hexValue(text[i + 2])) >= 0) {
-            out.push_back(static_cast<char>(high * 16 + low));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size()
@@ -63,7 +34,7 @@ std::string fileAddressPath(std::string_view address)
     size_t slash = rest.find('/');
     if (slash == std::string_view::npos)
         return {};
-    return percentDecoded(rest.substr(slash));
+    return PercentDecoded(rest.substr(slash));
 }
 
 // Drops "." components and repeated slashes.
@@ -184,3 +155,37 @@ std::string FileSystemPath(const QString& path)
     const QByteArray encoded = QFile::encodeName(path);
     return std::string(encoded.constData(), static_cast<size_t>(encoded.size()));
 }
+
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string PercentDecoded(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        int high = 0;
+        int low = 0;
+        if (text[i] == '%' && i + 2 < text.size() && (high = hexValue(text[i + 1])) >= 0
+            && (low = hexValue(text[i + 2])) >= 0) {
+            out.push_back(static_cast<char>(high * 16 + low));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+

@@ -16,6 +16,9 @@ class QUrl;
 // True when the text starts with an address scheme ("http://", "dvd://", ...).
 bool HasAddressScheme(std::string_view location);
 
+// The text with its "%XX" escapes turned back into bytes.
+std::string PercentDecoded(std::string_view text);
+
 // A location given from outside (the command line of this or another start),
 // made absolute against the caller's working folder: an address stays as it
 // is, a "file://" address becomes its local path, a relative path is joined

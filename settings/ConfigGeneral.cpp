@@ -23,7 +23,7 @@ const G::Box G::Boxes[11] = {
 void TfrmConfigGeneral::Build()
 {
     QWidget* sheet = AddTab("일반", "프로그램의 일반적인 사항을 설정합니다.");
-    QGroupBox* group = MakeGroup(sheet, "일반 설정", QRect(5, 28, 432, 259));
+    QGroupBox* group = MakeGroup(sheet, "일반 설정", QRect(5, 28, 432, 236));
 
     // The two on-top boxes share the first row, the others one per row.
     JvCheckBoxGeneralAlwaysTop = MakeCheck(group, "항상 위에", 20, 20);
@@ -34,7 +34,7 @@ void TfrmConfigGeneral::Build()
         "살행시 마지막으로 재생한 파일 목록 불러오기", "플레이어 다중 실행 허용",
         "최소화 버튼 클릭시 일시정지", "탐색바에 미리보기 화면 보이기"};
     for (int i = 0; i < 9; ++i)
-        this->*(Boxes[i + 2].Control) = MakeCheck(group, rows[i], 20, 44 + i * 23);
+        this->*(Boxes[i + 2].Control) = MakeCheck(group, rows[i], 20, 44 + i * 21);
 
     // Only one of the two on-top modes at a time.
     connect(JvCheckBoxGeneralAlwaysTop, &QCheckBox::toggled, this, [this](bool on) {

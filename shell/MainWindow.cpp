@@ -6,6 +6,7 @@
 #include "EdgeResize.h"
 #include "Engine.h"
 #include "FilePaths.h"
+#include "PlayOrder.h"
 #include "FontFiles.h"
 #include "Geometry.h"
 #include "Mpris.h"
@@ -227,6 +228,17 @@ void TfrmMain::OpenLocations(const std::vector<std::string>& locations)
 {
     ShellClearList();
     ShellAddLocations(locations);
+    PlayAddedOrSayWhy(locations);
+}
+
+void TfrmMain::PlayAddedOrSayWhy(const std::vector<std::string>& locations)
+{
+    if (PlayListPaths.empty())
+        for (const std::string& location : locations)
+            if (ClassifyLocation(location) == LocationKind::Folder) {
+                PlayOrder().NothingToPlay(location);
+                return;
+            }
     PlayerControl->FocusButtonPlayClick();
 }
 
@@ -462,5 +474,5 @@ void TfrmMain::JvDragDropMainDrop(const std::vector<std::string>& paths)
 {
     ShellClearList();
     ShellAddPaths(paths);
-    PlayerControl->FocusButtonPlayClick();
+    PlayAddedOrSayWhy(paths);
 }

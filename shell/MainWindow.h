@@ -75,6 +75,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Plays what was just added; when a folder added nothing, says so.
+    void PlayAddedOrSayWhy(const std::vector<std::string>& locations);
     void KeepSavedPosition();
     // The update check and the command-line file, once the window is up.
     void StartUpAfterShow();

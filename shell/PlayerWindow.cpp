@@ -247,10 +247,8 @@ void TfrmPlayerWindow::PlacePicture()
     const QRect to(r.Left, r.Top, r.Width, r.Height);
     const bool changed = to != VideoWindow->geometry();
     VideoWindow->setGeometry(to);
-    if (CaptionWindow->isVisible()) {
-        const TPoint origin = CaptionOrigin(w, h, aspect, shape);
-        CaptionWindow->move(origin.X, origin.Y);
-    }
+    if (CaptionWindow->isVisible())
+        PlaceCaption();
     if (changed && PlayerState == psPaused)
         pausedRedraw_->start();
 }
@@ -403,6 +401,16 @@ void TfrmPlayerWindow::ShowCommandCaption(const std::string& text)
     CaptionWindow->setPalette(pal);
     CaptionWindow->setText(QString::fromStdString(text));
     CaptionWindow->adjustSize();
+    PlaceCaption();
+    CaptionWindow->show();
+    CaptionWindow->raise();
+    if (MainWindow && MainWindow->PlayerControl)
+        MainWindow->PlayerControl->ShowStatus(text);
+    TimerCommandCaption->start();
+}
+
+void TfrmPlayerWindow::PlaceCaption()
+{
     // Over the picture while the panel shows; at the idle screen's corner
     // otherwise.
     const bool panel = PanelWindow->isVisible();
@@ -410,11 +418,6 @@ void TfrmPlayerWindow::ShowCommandCaption(const std::string& text)
     const TPoint origin =
         CaptionOrigin(area.width(), area.height(), panel ? PictureAspect() : 0.0, PictureShape());
     CaptionWindow->move(area.x() + origin.X, area.y() + origin.Y);
-    CaptionWindow->show();
-    CaptionWindow->raise();
-    if (MainWindow && MainWindow->PlayerControl)
-        MainWindow->PlayerControl->ShowStatus(text);
-    TimerCommandCaption->start();
 }
 
 void TfrmPlayerWindow::ClearCommandCaption()

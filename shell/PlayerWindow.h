@@ -166,6 +166,8 @@ private:
     // A paused player does not draw the picture again at a new size: once
     // the size has settled it is asked for the frame once more.
     void RedrawPausedPicture();
+    // The message's place: 5 px inside the picture's top-left corner.
+    void PlaceCaption();
     DockLayout* layout_;
     QTimer* pausedRedraw_;
     std::unique_ptr<TKeepAwake> keepAwake_;

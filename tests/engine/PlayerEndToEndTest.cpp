@@ -437,14 +437,16 @@ TEST(engine_e2e, FailuresAreShownAndTheListGoesOn)
         std::string ini, playerConfig;
         bool plays;          // a picture shows in the end
         bool deleteSecond;   // the second entry vanishes while the first plays
+        bool openFolder;     // the folder is named, not its first file
     };
     const Case cases[] = {
-        {"unplayable file alone", {{"clip.mp4", ""}}, "", "", false, false},
-        {"unplayable, then a good entry", {{"show.01.mp4", ""}, {"show.02.mp4", green}}, "", "", true, false},
-        {"every entry fails, with repeat", {{"show.01.mp4", ""}, {"show.02.mp4", ""}}, "[CONFIGPLAY]\nPLAYLOOP=1\n", "", false, false},
-        {"entry gone by its turn", {{"show.01.mp4", shortGreen}, {"show.02.mp4", shortGreen}}, "", "", false, true},
-        {"sound alone without a sound device", {{"tone.mp3", tone}}, "", noSound, false, false},
-        {"video without a sound device", {{"clip.avi", greenWithSound}}, "", noSound, true, false},
+        {"unplayable file alone", {{"clip.mp4", ""}}, "", "", false, false, false},
+        {"unplayable, then a good entry", {{"show.01.mp4", ""}, {"show.02.mp4", green}}, "", "", true, false, false},
+        {"every entry fails, with repeat", {{"show.01.mp4", ""}, {"show.02.mp4", ""}}, "[CONFIGPLAY]\nPLAYLOOP=1\n", "", false, false, false},
+        {"entry gone by its turn", {{"show.01.mp4", shortGreen}, {"show.02.mp4", shortGreen}}, "", "", false, true, false},
+        {"sound alone without a sound device", {{"tone.mp3", tone}}, "", noSound, false, false, false},
+        {"video without a sound device", {{"clip.avi", greenWithSound}}, "", noSound, true, false, false},
+        {"folder with no media", {{"notes.txt", ""}}, "", "", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,7 +457,7 @@ TEST(engine_e2e, FailuresAreShownAndTheListGoesOn)
             else
                 copyFile(from, folder + "/" + name);
         }
-        Player player({folder + "/" + c.files.front().first}, c.ini, c.playerConfig);
+        Player player({c.openFolder ? folder : folder + "/" + c.files.front().first}, c.ini, c.playerConfig);
         ASSERT_NE(player.window(), 0u) << player.program().stderrText();
         QImage s;
         if (c.deleteSecond) {

@@ -165,6 +165,8 @@ protected:
         HandlePlayerLine("ID_LENGTH=1000.00");
         HandlePlayerLine(seekable ? "ID_SEEKABLE=1" : "ID_SEEKABLE=0");
         ResumeAtPlaybackStart();
+        // The picture has come: an end from now on is the file's end.
+        PlayerState = psPlaying;
     }
     void playTo(int seconds)
     {

@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A home shared by the runs of one test, removed at its end.
 struct SharedHome {
     std::string path = desktop::makeHome();
@@ -60,7 +52,7 @@ void letItPlay(int ms)
 // The position kept for the file, -1 when none.
 int keptPosition(const SharedHome& home, const std::string& file)
 {
-    const std::string text = readText(home.dataFile("Positions.txt"));
+    const std::string text = desktop::readText(home.dataFile("Positions.txt"));
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("path=" + file + "\t", 0) != 0)
@@ -110,7 +102,7 @@ TEST(shell_BetweenRuns, AFileLeftMidwayResumesWhereItWasLeft)
         letItPlay(3000);
         closeWithAltF4(player, window);
         left = keptPosition(home, clip);
-        ASSERT_GE(left, 55) << readText(home.dataFile("Positions.txt"));
+        ASSERT_GE(left, 55) << desktop::readText(home.dataFile("Positions.txt"));
         ASSERT_LE(left, 120);
     }
     {
@@ -124,7 +116,7 @@ TEST(shell_BetweenRuns, AFileLeftMidwayResumesWhereItWasLeft)
         letItPlay(3000);
         desktop::saveShot(desktop::grab(desktop::geometry(window)), "resume-second-run");
         closeWithAltF4(player, window);
-        EXPECT_GE(keptPosition(home, clip), left) << readText(home.dataFile("Positions.txt"));
+        EXPECT_GE(keptPosition(home, clip), left) << desktop::readText(home.dataFile("Positions.txt"));
     }
 }
 
@@ -238,7 +230,7 @@ TEST(shell_BetweenRuns, WindowsComeBackWithTheirSizeAndOnTheScreen)
 
     // Positions saved on a screen that is no longer there.
     const std::string ini = home.dataFile("TovanPlayer.ini");
-    std::string text = readText(ini);
+    std::string text = desktop::readText(ini);
     text = std::regex_replace(text, std::regex("\\[POSITION\\]\r?\nLEFT=-?[0-9]+\r?\nTOP=-?[0-9]+"),
                               "[POSITION]\nLEFT=5000\nTOP=-3000");
     text = std::regex_replace(text, std::regex("\\[PLAYLIST\\]\r?\nLEFT=-?[0-9]+\r?\nTOP=-?[0-9]+"),

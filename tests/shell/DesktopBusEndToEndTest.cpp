@@ -25,14 +25,6 @@
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> lines(const std::string& text)
 {
     std::vector<std::string> out;
@@ -64,7 +56,7 @@ public:
             ::kill(pid_, SIGTERM);
         reap(pid_);
     }
-    std::string output() const { return readFile(out_); }
+    std::string output() const { return desktop::readText(out_); }
 
 private:
     std::string out_;
@@ -76,7 +68,7 @@ std::string outputOf(const std::vector<std::string>& argv, const std::string& sc
 {
     ::unlink(scratch.c_str());
     reap(desktop::spawn(argv, scratch));
-    std::string text = readFile(scratch);
+    std::string text = desktop::readText(scratch);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;
@@ -327,18 +319,18 @@ TEST_F(shell_DesktopBus, ScreenSaverIsInhibitedOnlyWhileAFilePlays)
     Background saver({desktop::programPath("fake_screensaver"), log}, bus.folder() + "/saver.out");
     ASSERT_TRUE(desktop::waitUntil([&] { return saver.output().find("ready") != std::string::npos; }, 10000))
         << saver.output();
-    const auto inhibits = [&] { return lines(readFile(log)); };
+    const auto inhibits = [&] { return lines(desktop::readText(log)); };
     using Lines = std::vector<std::string>;
 
     {
         desktop::Program player({.args = {clip}});
         ASSERT_NE(player.mainWindow(), 0u) << player.stderrText();
-        ASSERT_TRUE(desktop::waitUntil([&] { return inhibits() == Lines{"Inhibit 1"}; }, 20000)) << readFile(log);
+        ASSERT_TRUE(desktop::waitUntil([&] { return inhibits() == Lines{"Inhibit 1"}; }, 20000)) << desktop::readText(log);
         bus.playerctl({"pause"});
         EXPECT_TRUE(desktop::waitUntil([&] { return inhibits() == Lines{"Inhibit 1", "UnInhibit 1"}; }, 10000))
-            << readFile(log);
+            << desktop::readText(log);
         bus.playerctl({"play"});
-        EXPECT_TRUE(desktop::waitUntil([&] { return inhibits().size() == 3; }, 10000)) << readFile(log);
+        EXPECT_TRUE(desktop::waitUntil([&] { return inhibits().size() == 3; }, 10000)) << desktop::readText(log);
         // The program ends through its own close path.
         outputOf({"dbus-send", "--session", "--type=method_call", "--dest=org.mpris.MediaPlayer2.tovanplayer",
                   "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Quit"},
@@ -351,12 +343,12 @@ TEST_F(shell_DesktopBus, ScreenSaverIsInhibitedOnlyWhileAFilePlays)
     {
         desktop::Program player({.args = {clip}});
         ASSERT_NE(player.mainWindow(), 0u) << player.stderrText();
-        ASSERT_TRUE(desktop::waitUntil([&] { return inhibits().size() == 5; }, 20000)) << readFile(log);
+        ASSERT_TRUE(desktop::waitUntil([&] { return inhibits().size() == 5; }, 20000)) << desktop::readText(log);
         EXPECT_EQ(inhibits().back(), "Inhibit 3");
         // MPlayer dies under a playing program.
         for (pid_t child : player.children())
             ::kill(child, SIGKILL);
-        EXPECT_TRUE(desktop::waitUntil([&] { return inhibits().size() == 6; }, 10000)) << readFile(log);
+        EXPECT_TRUE(desktop::waitUntil([&] { return inhibits().size() == 6; }, 10000)) << desktop::readText(log);
         EXPECT_EQ(inhibits().back(), "UnInhibit 3");
     }
 }

@@ -17,14 +17,6 @@
 
 namespace {
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string settingsFolder(const std::string& home)
 {
     return home + "/data/TovanPlayer";
@@ -38,7 +30,7 @@ std::string settingsFile(const std::string& home)
 // Ended, or a zombie no one has reaped yet: nothing runs any more.
 bool processGone(pid_t pid)
 {
-    const std::string stat = readText("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = desktop::readText("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = stat.rfind(')');
     return close == std::string::npos || (close + 2 < stat.size() && stat[close + 2] == 'Z');
 }
@@ -92,7 +84,7 @@ TEST(shell_ExitEndToEnd, SignalsCloseAsTheCloseButtonDoes)
                     return false;
             return true;
         }, 5000)) << "MPlayer left running";
-        const std::string ini = readText(settingsFile(player.home()));
+        const std::string ini = desktop::readText(settingsFile(player.home()));
         EXPECT_NE(ini.find("\nVOLUME=95"), std::string::npos) << ini;
     }
 }
@@ -129,7 +121,7 @@ TEST(shell_ExitEndToEnd, UnwritableSettingsAreSaidAndKeptAndTheEndIsNormal)
             EXPECT_NE(err.find("Unable to write to " + settingsFile(home)), std::string::npos) << err;
             EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
         }
-        EXPECT_EQ(readText(settingsFile(home)), original);
+        EXPECT_EQ(desktop::readText(settingsFile(home)), original);
         ::chmod(settingsFolder(home).c_str(), 0755);
         desktop::removeHome(home);
     }

@@ -303,12 +303,14 @@ TEST_F(ShellWindows, VideoWindowIsThePicturesRectangle)
     // A new panel size moves the picture, and the message with it.
     main_->PlayerWindow->PlacePicture();
     main_->PlayerWindow->ShowCommandCaption("[ 재생 ]");
-    EXPECT_EQ(main_->PlayerWindow->CaptionWindow->pos(), QPoint(5, 65));
+    // The message lies over the panel; it is placed in the panel's frame.
+    const auto captionInPanel = [&] { return main_->PlayerWindow->CaptionWindow->pos() - Panel()->pos(); };
+    EXPECT_EQ(captionInPanel(), QPoint(5, 65));
     main_->resize(800 + 12, 480 + 88);
     Wait(300);
     ASSERT_EQ(Panel()->size(), QSize(800, 480));
     EXPECT_EQ(video->geometry(), QRect(0, 15, 800, 450));
-    EXPECT_EQ(main_->PlayerWindow->CaptionWindow->pos(), QPoint(5, 20));
+    EXPECT_EQ(captionInPanel(), QPoint(5, 20));
     main_->PlayerWindow->ClearCommandCaption();
 }
 
@@ -497,6 +499,8 @@ TEST_F(ShellWindows, EndOfFileFollowsTheRepeatSwitch)
     PlayIndex = 1;
     PlayingIndex = 1;
     PlayerInfo.PLAYLOOP = true;
+    // The end of a file that was playing (an end before that is a failed open).
+    PlayerState = psPlaying;
     HandlePlayerLine("ID_EXIT=EOF");
     EXPECT_EQ(engine.Opened, std::vector<std::string>{clips[0]});
     EXPECT_EQ(PlayIndex, 0);
@@ -506,6 +510,7 @@ TEST_F(ShellWindows, EndOfFileFollowsTheRepeatSwitch)
     engine.Opened.clear();
     PlayIndex = 1;
     PlayingIndex = 1;
+    PlayerState = psPlaying;
     HandlePlayerLine("ID_EXIT=EOF");
     EXPECT_TRUE(engine.Opened.empty());
     EXPECT_EQ(engine.Stops, 1);

@@ -24,6 +24,14 @@
 
 namespace desktop {
 
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 pid_t spawn(const std::vector<std::string>& argv, const std::string& outFile)
 {
     pid_t pid = ::fork();
@@ -65,13 +73,6 @@ int run(const std::vector<std::string>& argv, const std::string& outFile = "/dev
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 unsigned long cardinalProperty(Window w, const char* name)
 {
@@ -274,7 +275,7 @@ bool Program::running()
 
 std::string Program::stderrText() const
 {
-    return readFile(log_);
+    return readText(log_);
 }
 
 std::vector<pid_t> Program::children(const std::string& comm) const
@@ -289,7 +290,7 @@ std::vector<pid_t> Program::children(const std::string& comm) const
             continue;
         const std::string base = "/proc/" + std::string(e->d_name);
         // The parent is the field after the parenthesised name.
-        const std::string stat = readFile(base + "/stat");
+        const std::string stat = readText(base + "/stat");
         const size_t close = stat.rfind(')');
         if (close == std::string::npos)
             continue;
@@ -298,7 +299,7 @@ std::vector<pid_t> Program::children(const std::string& comm) const
         if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) != 2 || ppid != pid_ || state == 'Z')
             continue;
         if (!comm.empty()) {
-            std::string name = readFile(base + "/comm");
+            std::string name = readText(base + "/comm");
             if (!name.empty() && name.back() == '\n')
                 name.pop_back();
             char exe[4096];
@@ -422,7 +423,7 @@ double colourShare(const QImage& image, QRgb colour, int tolerance)
 std::vector<std::string> commandLine(pid_t pid)
 {
     std::vector<std::string> out;
-    const std::string raw = readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    const std::string raw = readText("/proc/" + std::to_string(pid) + "/cmdline");
     size_t start = 0;
     while (start < raw.size()) {
         size_t end = raw.find('\0', start);

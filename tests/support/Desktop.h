@@ -92,6 +92,9 @@ std::string saveShot(const QImage& image, const std::string& name);
 // error appended to the file; the caller waits for it. -1 when fork failed.
 pid_t spawn(const std::vector<std::string>& argv, const std::string& outFile = "/dev/null");
 
+// The whole content of a file, byte for byte ("" when it cannot be read).
+std::string readText(const std::string& path);
+
 // The command line of a process, one element per entry.
 std::vector<std::string> commandLine(pid_t pid);
 
