@@ -21,6 +21,8 @@ public:
     QLabel* LabelGap;
     QLabel* LabelLength;
     QTimer* TimerFileLine;
+    // Small marks over the time line at the starts of the chapters.
+    QWidget* ChapterMarks;
 
     // Clamps and moves the thumb (bar coordinates), then seeks.
     void SeekTo(int x);
@@ -35,6 +37,8 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    // Places the chapter marks for the current length and line width.
+    void RefreshChapterMarks();
     void ImageTimeLineMouseDown(QMouseEvent* event);
     void ImageTimeThumbMouseMove(QMouseEvent* event);
 };

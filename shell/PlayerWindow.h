@@ -85,6 +85,11 @@ public:
     void SubmenuControlBefore300Click();
     void SubmenuControlAfter300Click();
     void SubmenuControlHomeClick();
+    // Senders: the generated items of the chapter, subtitle and audio track
+    // submenus; the tag is the place in the engine's list (-1 "없음").
+    void SubmenuControlChapterClick(QObject* sender);
+    void SubmenuSubTitleTrackClick(QObject* sender);
+    void SubmenuSoundTrackClick(QObject* sender);
     void SubmenuControlPrevClick();
     void SubmenuControlNextClick();
     void SubmenuSubTitleShowClick();
