@@ -24,9 +24,18 @@ void writeText(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// One cue a second: a track switched to shows at its next cue (a cue that
+// has been read already is not read again).
 std::string subtitleFile(const std::string& line)
 {
-    return "1\n00:00:00,000 --> 00:05:00,000\n" + line + "\n\n";
+    std::string text;
+    char times[64];
+    for (int s = 0; s < 300; ++s) {
+        std::snprintf(times, sizeof times, "00:%02d:%02d,000 --> 00:%02d:%02d,000", s / 60, s % 60, (s + 1) / 60,
+                      (s + 1) % 60);
+        text += std::to_string(s + 1) + "\n" + times + "\n" + line + "\n\n";
+    }
+    return text;
 }
 
 // 300 s on a dark picture. Track 1 ("kor") sounds 300 Hz, track 2 ("eng")
@@ -88,10 +97,12 @@ bool toneNear(const std::string& wav, double hz)
     return std::abs(lastTone(wav) - hz) < hz * 0.15;
 }
 
-// Pixels of the lower part of the picture that are bright: the subtitle.
-int subtitlePixels(const desktop::Rect& window)
+// Bright pixels where the subtitle goes: the lower part of the picture,
+// above the control panel (about 70 pixels at the bottom of the window).
+int subtitlePixels(unsigned long id)
 {
-    const QImage shot = desktop::grab({window.x, window.y + window.h / 2, window.w, window.h / 2});
+    const desktop::Rect window = desktop::geometry(id);
+    const QImage shot = desktop::grab({window.x, window.y + window.h / 2, window.w, window.h / 2 - 70});
     int bright = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
@@ -114,8 +125,13 @@ protected:
         home = desktop::makeHome();
         clip = dramaClip(fs::path(home) / "inputs");
         ASSERT_FALSE(clip.empty());
-        // MPlayer reads its configuration from the program's data folder:
-        // the sound goes into a file there.
+    }
+    // MPlayer reads its configuration from the program's data folder: the
+    // sound goes into a file there. That output runs faster than real time,
+    // which puts the picture behind the sound; the subtitle test keeps the
+    // ordinary output.
+    void soundIntoFile()
+    {
         wav = home + "/sound.wav";
         const fs::path config = fs::path(home) / "data/TovanPlayer/mplayer";
         fs::create_directories(config);
@@ -164,8 +180,9 @@ const std::vector<std::string> SoundTracks = downs(7, {"Right"}) + downs(6, {"Ri
 const std::vector<std::string> SubtitleTracks = downs(5, {"Right"}) + downs(1, {"Right"});
 const std::vector<std::string> Chapters = downs(4, {"Right"}) + downs(12, {"Right"});
 
-TEST_F(TracksEndToEnd, MenusSwitchTheSoundTheSubtitleAndTheChapter)
+TEST_F(TracksEndToEnd, SoundTrackAndChapterMenusChangeWhatMPlayerPlays)
 {
+    soundIntoFile();
     desktop::Program player({.args = {clip}, .home = home});
     const unsigned long window = player.mainWindow();
     ASSERT_NE(window, 0u) << player.stderrText();
@@ -179,30 +196,43 @@ TEST_F(TracksEndToEnd, MenusSwitchTheSoundTheSubtitleAndTheChapter)
         << "after the switch: " << lastTone(wav) << " Hz";
     EXPECT_EQ(player.children().size(), 1u);   // switched, not restarted
 
-    // 자막 > 자막 선택: "없음", then "2 / eng" (a long line), then "1 / kor" (one letter).
-    menuPath(area, SubtitleTracks + std::vector<std::string>{"Return"}, "tracks-menu-subtitle");
-    EXPECT_TRUE(desktop::waitUntil([&] { return subtitlePixels(area) < 15; }, 10000))
-        << "no subtitle: " << subtitlePixels(area);
-    menuPath(area, SubtitleTracks + downs(2, {"Return"}), "tracks-menu-subtitle-eng");
-    int english = 0;
-    EXPECT_TRUE(desktop::waitUntil([&] { return (english = subtitlePixels(area)) > 150; }, 10000))
-        << "English subtitle: " << english;
-    desktop::saveShot(desktop::grab(area), "tracks-subtitle-eng");
-    menuPath(area, SubtitleTracks + downs(1, {"Return"}), "tracks-menu-subtitle-kor");
-    int korean = 0;
-    EXPECT_TRUE(desktop::waitUntil([&] {
-        korean = subtitlePixels(area);
-        return korean > 15 && korean * 3 < english;
-    }, 10000)) << "Korean subtitle: " << korean << ", English: " << english;
-    desktop::saveShot(desktop::grab(area), "tracks-subtitle-kor");
-
     // 재생 > 챕터 > "3 / End (00:03:20)": the third chapter's tone (playback
     // itself has not reached it yet).
     ASSERT_TRUE(toneNear(wav, 1000)) << lastTone(wav) << " Hz before the chapter";
     menuPath(area, Chapters + downs(2, {"Return"}), "tracks-menu-chapter");
     EXPECT_TRUE(desktop::waitUntil([&] { return toneNear(wav, 1500); }, 10000))
         << "after the chapter: " << lastTone(wav) << " Hz";
-    desktop::saveShot(desktop::grab(area), "tracks-after-chapter");
+    desktop::saveShot(desktop::grab(desktop::geometry(window)), "tracks-after-chapter");
+}
+
+TEST_F(TracksEndToEnd, SubtitleMenuChangesWhatMPlayerShows)
+{
+    desktop::Program player({.args = {clip}, .home = home});
+    const unsigned long window = player.mainWindow();
+    ASSERT_NE(window, 0u) << player.stderrText();
+    // The first subtitle track ("가") shows once the file plays.
+    ASSERT_TRUE(desktop::waitUntil([&] { return subtitlePixels(window) >= 5; }, 20000))
+        << subtitlePixels(window) << "\n" << player.stderrText();
+    const desktop::Rect area = desktop::geometry(window);
+
+    // 자막 > 자막 선택: "없음", then "2 / eng" (a long line), then "1 / kor" (one letter).
+    menuPath(area, SubtitleTracks + std::vector<std::string>{"Return"}, "tracks-menu-subtitle");
+    EXPECT_TRUE(desktop::waitUntil([&] { return subtitlePixels(window) <= 2; }, 10000))
+        << "no subtitle: " << subtitlePixels(window);
+    for (int i = 0; i < 8; ++i, pause(250))   // and it stays gone, cue after cue
+        EXPECT_LE(subtitlePixels(window), 2) << i;
+    menuPath(area, SubtitleTracks + downs(2, {"Return"}), "tracks-menu-subtitle-eng");
+    int english = 0;
+    EXPECT_TRUE(desktop::waitUntil([&] { return (english = subtitlePixels(window)) > 150; }, 10000))
+        << "English subtitle: " << english;
+    desktop::saveShot(desktop::grab(desktop::geometry(window)), "tracks-subtitle-eng");
+    menuPath(area, SubtitleTracks + downs(1, {"Return"}), "tracks-menu-subtitle-kor");
+    int korean = 0;
+    EXPECT_TRUE(desktop::waitUntil([&] {
+        korean = subtitlePixels(window);
+        return korean >= 5 && korean * 3 < english;
+    }, 10000)) << "Korean subtitle: " << korean << ", English: " << english;
+    desktop::saveShot(desktop::grab(desktop::geometry(window)), "tracks-subtitle-kor");
 }
 
 } // namespace
