@@ -4,17 +4,14 @@
 #include <QLabel>
 
 #include "Engine.h"
+#include "FilePaths.h"
+#include "PlayList.h"
 #include "FocusButton.h"
 #include "PlayOrder.h"
 #include "SkinImage.h"
 #include "Skins.h"
 #include "WidgetUtil.h"
 
-namespace {
-const char* const OpenFilter =
-    "재생 가능한 파일 (*.avi *.wmv *.asf *.mkv *.mpeg *.mpg *.mpe *.rm *.rmvb *.mp4 *.skm *.k3g "
-    "*.tp *.ts *.mov *.flv *.dat *.ra *.mp3 *.wav *.wma *.flac *.ogg)";
-}
 
 TfrmPlayerControl::TfrmPlayerControl(QWidget* parent) : QWidget(parent)
 {
@@ -84,20 +81,17 @@ void TfrmPlayerControl::FocusButtonNextClick() { PlayOrder().Next(); }
 
 void TfrmPlayerControl::FocusButtonOpenClick()
 {
+    const QString filter = QString::fromUtf8(OpenDialogFilter());
     const QStringList chosen = QFileDialog::getOpenFileNames(
-        window(), QString(), QString(), QString::fromUtf8(OpenFilter), nullptr,
-        QFileDialog::DontUseNativeDialog);
+        window(), QString(), QString(), filter, nullptr, QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty())
         return;
     if (EnsurePlayListForm)
         EnsurePlayListForm();
     if (!ClearList || !AddPaths)
         return;
-    std::vector<std::string> paths;
-    for (const QString& path : chosen)
-        paths.push_back(path.toStdString());
     ClearList();
-    AddPaths(paths);
+    AddPaths(FileSystemPaths(chosen));
     FocusButtonPlayClick();
 }
 

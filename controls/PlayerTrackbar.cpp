@@ -1,5 +1,9 @@
 #include "PlayerTrackbar.h"
 
+#include <algorithm>
+#include <unistd.h>
+
+#include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +15,9 @@
 #include "ControlsLogic.h"
 #include "Engine.h"
 #include "EngineUi.h"
+#include "ProgramPaths.h"
 #include "Records.h"
+#include "SeekPreview.h"
 #include "SkinImage.h"
 #include "Skins.h"
 #include "WidgetUtil.h"
@@ -104,6 +110,23 @@ TfrmPlayerTrackbar::TfrmPlayerTrackbar(QWidget* parent) : QWidget(parent)
     ImageFileLine->OnMouseDown = [this](QMouseEvent* e) { ImageTimeLineMouseDown(e); };
     ImageTimeThumb->OnMouseMove = [this](QMouseEvent* e) { ImageTimeThumbMouseMove(e); };
 
+    // The player the engine runs, unless there is none yet: then PATH's.
+    Preview = new TPreviewFrames([] {
+        const std::string player = TextPath + PlayerProgramFile;
+        return ::access(player.c_str(), X_OK) == 0 ? player : std::string();
+    }, this);
+    PreviewPopup = new TSeekPreviewPopup(this);
+    Preview->OnReady = [this](const std::string& file, int seconds, const QImage& picture) {
+        if (previewSeconds_ < 0 || file != FileInfo.FileName)
+            return;
+        PreviewPopup->ShowAt(picture, QString::fromStdString(FormatSeconds(seconds)),
+                             mapToGlobal(QPoint(previewX_, 0)));
+    };
+    for (TSkinImage* line : {ImageTimeLine, ImageFileLine, ImageTimeThumb}) {
+        line->setMouseTracking(true);
+        line->installEventFilter(this);
+    }
+
     HideProgress();
     SkinTargets.Trackbar = this;
 }
@@ -183,6 +206,7 @@ void TfrmPlayerTrackbar::ShowPosition(int seconds)
 
 void TfrmPlayerTrackbar::HideProgress()
 {
+    HidePreview();
     ImageFileLine->hide();
     ImageTimeThumb->hide();
     ChapterMarks->hide();
@@ -190,6 +214,7 @@ void TfrmPlayerTrackbar::HideProgress()
 
 void TfrmPlayerTrackbar::ResetProgress()
 {
+    HidePreview();
     ImageFileLine->resize(0, ImageFileLine->height());
     ImageFileLine->show();
     ImageTimeThumb->move(ImageTimeLine->x(), ImageTimeThumb->y());
@@ -230,4 +255,48 @@ void TfrmPlayerTrackbar::ImageTimeThumbMouseMove(QMouseEvent* event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     SeekTo(ImageTimeThumb->x() + static_cast<int>(event->position().x()));
+}
+
+bool TfrmPlayerTrackbar::PreviewWanted() const
+{
+    return PlayerInfo.GENERALSEEKPREVIEW && HasVideo && SourceKind == skFile && FileInfo.Length > 0
+           && (PlayerState == psPlaying || PlayerState == psPaused);
+}
+
+bool TfrmPlayerTrackbar::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* line = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::MouseMove) {
+        auto* move = static_cast<QMouseEvent*>(event);
+        if (move->buttons() == Qt::NoButton)
+            PreviewAt(line->x() + static_cast<int>(move->position().x()));
+        else
+            HidePreview();
+    } else if (event->type() == QEvent::Leave) {
+        // Moving between the line and the thumb is no leave.
+        const QRect lines = ImageTimeLine->geometry().united(ImageTimeThumb->geometry());
+        if (!lines.contains(mapFromGlobal(QCursor::pos())))
+            HidePreview();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmPlayerTrackbar::PreviewAt(int x)
+{
+    if (!PreviewWanted()) {
+        HidePreview();
+        return;
+    }
+    const int L = ImageTimeLine->x(), W = ImageTimeLine->width(), T = ImageTimeThumb->width();
+    const int left = std::clamp(x - T / 2, L, std::max(L, L + W - T));
+    previewX_ = x;
+    previewSeconds_ = std::clamp(PixelToSeconds(left, L, W, T, FileInfo.Length), 0, FileInfo.Length);
+    Preview->Request(FileInfo.FileName, previewSeconds_);
+}
+
+void TfrmPlayerTrackbar::HidePreview()
+{
+    previewSeconds_ = -1;
+    Preview->Cancel();
+    PreviewPopup->hide();
 }

@@ -3,6 +3,8 @@
 
 class QLabel;
 class QTimer;
+class TPreviewFrames;
+class TSeekPreviewPopup;
 class TSkinImage;
 
 // The seek bar: time labels, time line, availability line and thumb.
@@ -33,12 +35,23 @@ public:
     void SetAvailable(int percent);
     void TimerFileLineTimer();
 
+    // The picture of the hovered time above the pointer, for a video file.
+    TPreviewFrames* Preview;
+    TSeekPreviewPopup* PreviewPopup;
+
 protected:
     void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Places the chapter marks for the current length and line width.
     void RefreshChapterMarks();
+    bool PreviewWanted() const;
+    void PreviewAt(int x);
+    void HidePreview();
+    int previewX_ = 0;
+    int previewSeconds_ = -1;
+
     void ImageTimeLineMouseDown(QMouseEvent* event);
     void ImageTimeThumbMouseMove(QMouseEvent* event);
 };

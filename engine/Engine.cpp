@@ -6,6 +6,7 @@
 #include "EngineUi.h"
 #include "ProgramPaths.h"
 #include "Records.h"
+#include "ResumeStore.h"
 #include "ScreenSaver.h"
 #include "TextUtil.h"
 
@@ -163,6 +164,7 @@ void OpenMedia(const std::string& source)
         SourceKind = skDvd;
     else
         SourceKind = skAddress;
+    ResumeBeginSource(source, SourceKind == skFile);
     if (Win9xConsent == 0) {
         char answer = Ui().AskYesNo("Win9x OS에서는 제대로 실행되지 않습니다. 계속하시겠습니까?");
         if (answer == 'Y')
@@ -249,6 +251,7 @@ void leaveTopmostWhenPlayingTop()
 
 void StopPlayback()
 {
+    ResumeLeaveSource();
     leaveTopmostWhenPlayingTop();
     PlayerState = psStopped;
     Ui().SetFileLineTimer(false);
@@ -265,6 +268,7 @@ void StopPlayback()
 
 void ClosePlayer()
 {
+    ResumeLeaveSource();
     leaveTopmostWhenPlayingTop();
     PlayerState = psClosed;
     Ui().SetFileLineTimer(false);

@@ -7,6 +7,7 @@
 #include "Engine.h"
 #include "MediaInfoDll.h"
 #include "Records.h"
+#include "ResumeStore.h"
 
 #include <charconv>
 #include <climits>
@@ -153,6 +154,7 @@ void setNumber(double& field, std::string_view v) { field = NumberOfText(v).valu
 
 void endOfFile()
 {
+    ResumeSourceEnded();
     if (Ui().EndOfFile())
         return;
     if (PlayIndex + 1 >= static_cast<int>(PlayListPaths.size())) {
@@ -403,6 +405,7 @@ void playbackStartRule()
     colourQuestionsRefused = false;
     readH264Bitrate();
     if (SourceKind == skFile) {
+        ResumeAtPlaybackStart();
         // A reopened file that is still not seekable plays as it is; reopening
         // it again would never end.
         if (FileInfo.Seekable == 0 && !RestartInfo.Active) {

@@ -102,6 +102,7 @@ struct TPlayerSettings {
     bool GENERALLOADPLAYLIST = true;
     bool GENERALMULTIEXECUTE = false;
     bool GENERALMINIMIZEPAUSE = true;
+    bool GENERALSEEKPREVIEW = true;
     int PLAYPRIORITY = 2;
     bool PLAYSCREENSAVER = true;
     bool PLAYLOOP = false;

@@ -1,16 +1,19 @@
 #include "PlayList.h"
 
 #include "PlaybackEngine.h"
+#include "PlayListFile.h"
 #include "PlayOrder.h"
 #include "Records.h"
 #include "TextUtil.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QString>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,14 +23,18 @@
 #include <unordered_set>
 
 #include "AtomicFile.h"
+#include "Cp949.h"
+#include "FilePaths.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 26> PlayableExtensions = {
+// The one list of media extensions: folders, similar files and the open
+// dialogs take these. A file named explicitly plays whatever its extension.
+constexpr std::array<std::string_view, 36> PlayableExtensions = {
     ".avi", ".divx", ".mpeg", ".mpg", ".mpe", ".dat", ".ts", ".tp", ".wmv",
     ".asf", ".mkv", ".mp4", ".rm", ".rmvb", ".k3g", ".skm", ".flv", ".mov",
-    ".ogm", ".ogv",
-    ".mp3", ".wma", ".wav", ".ra", ".flac", ".ogg",
+    ".ogm", ".ogv", ".webm", ".m4v", ".m2ts", ".mts", ".3gp",
+    ".mp3", ".wma", ".wav", ".ra", ".flac", ".ogg", ".mka", ".m4a", ".aac", ".opus", ".oga",
 };
 
 // The extension of the file-name part, from its last dot; empty without one.
@@ -128,6 +135,18 @@ void buildExtensionIndex(FolderListing& listing)
                   [&](int a, int b) { return listing.entries[a].name < listing.entries[b].name; });
 }
 
+// One message for the entries of the playlist files of one operation that
+// named no existing file; it outlasts the Play that may follow.
+void queueSkippedNotice(int missing)
+{
+    PlayOrder().QueueNotice(FormatMessage("[ 찾을 수 없는 파일 %S개 건너뜀 ]", {std::to_string(missing)}));
+}
+
+void noteLineBreakLeftOut(const std::string& file)
+{
+    std::fprintf(stderr, "TovanPlayer: %s: left out an entry whose name holds a line break\n", file.c_str());
+}
+
 } // namespace
 
 bool IsPlayableFile(const std::string& path)
@@ -136,10 +155,27 @@ bool IsPlayableFile(const std::string& path)
     return std::find(PlayableExtensions.begin(), PlayableExtensions.end(), ext) != PlayableExtensions.end();
 }
 
+std::string OpenDialogFilter()
+{
+    std::string patterns;
+    for (std::string_view ext : PlayableExtensions) {
+        patterns += '*';
+        patterns += ext;
+        patterns += ' ';
+    }
+    const std::string lists = "*.pls *.m3u *.m3u8";
+    return "재생 가능한 파일 (" + patterns + lists + ");;리스트 (" + lists + ")";
+}
+
 std::string FileNamePart(const std::string& path)
 {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string EntryText(const std::string& location)
+{
+    return HasAddressScheme(location) ? location : DisplayFileName(FileNamePart(location));
 }
 
 std::string PlayListFileName(const std::string& chosen)
@@ -157,15 +193,15 @@ std::string FoldedLocation(const std::string& location)
 {
     if (isAscii(location))
         return asciiLower(location);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(location.data(), static_cast<qsizetype>(location.size())));
-    if (decoder.hasError())
-        return asciiLower(location); // never equal to a valid name's key
-    return text.toCaseFolded().toStdString();
+    if (!IsUtf8(location))
+        return asciiLower(location); // such names sort by their bytes
+    return QString::fromStdString(location).toCaseFolded().toStdString();
 }
 
 struct TPlayList::ScanCache {
     std::unordered_map<std::string, FolderListing> folders;
+    // Entries of playlist files that named no existing file.
+    int missing = 0;
 
     FolderListing& listing(const std::string& folder)
     {
@@ -190,8 +226,10 @@ public:
     }
     ~ScanScope()
     {
-        if (owned_)
-            list_.scan_ = nullptr;
+        if (!owned_)
+            return;
+        list_.scan_ = nullptr;
+        list_.addingDone(*owned_);
     }
     ScanScope(const ScanScope&) = delete;
     ScanScope& operator=(const ScanScope&) = delete;
@@ -215,7 +253,7 @@ void TPlayList::rebuildIndex() const
     index_.clear();
     index_.reserve(::PlayListPaths.size());
     for (size_t i = 0; i < ::PlayListPaths.size(); ++i)
-        index_.emplace(FoldedLocation(::PlayListPaths[i]), static_cast<int>(i));
+        index_.emplace(::PlayListPaths[i], static_cast<int>(i));
     indexValid_ = true;
 }
 
@@ -229,7 +267,7 @@ void TPlayList::syncIndex() const
 int TPlayList::IndexOf(const std::string& location) const
 {
     syncIndex();
-    auto it = index_.find(FoldedLocation(location));
+    auto it = index_.find(location);
     return it == index_.end() ? -1 : it->second;
 }
 
@@ -238,7 +276,7 @@ void TPlayList::appendEntry(const std::string& location, const std::string& text
     syncIndex();
     ::PlayListPaths.push_back(location);
     view_.AppendItem(text);
-    index_.emplace(FoldedLocation(location), static_cast<int>(::PlayListPaths.size() - 1));
+    index_.emplace(location, static_cast<int>(::PlayListPaths.size() - 1));
 }
 
 void TPlayList::ClearList()
@@ -343,6 +381,16 @@ void TPlayList::SetAddress(const std::string& address)
     appendEntry(address, address);
 }
 
+int TPlayList::ensureEntry(const std::string& location)
+{
+    int index = IndexOf(location);
+    if (index < 0) {
+        appendEntry(location, EntryText(location));
+        index = Count() - 1;
+    }
+    return index;
+}
+
 bool TPlayList::WritePlayListFile(const std::string& chosen, std::string& writtenName,
                                   std::string& error) const
 {
@@ -351,12 +399,19 @@ bool TPlayList::WritePlayListFile(const std::string& chosen, std::string& writte
     const int count = view_.ItemCount();
     if (count == 0 || chosen.empty())
         return false;
+    const std::string name = PlayListFileName(chosen);
     std::string content;
-    for (int i = 0; i < count; ++i) {
-        content += view_.ItemText(i);
+    // The locations' own bytes: the list's texts are only their display.
+    for (int i = 0; i < count && i < static_cast<int>(PlayListPaths.size()); ++i) {
+        const std::string& text = PlayListPaths[i];
+        // A line break inside a name would split it into two entries.
+        if (BreaksLine(text)) {
+            noteLineBreakLeftOut(name);
+            continue;
+        }
+        content += text;
         content += "\r\n";
     }
-    const std::string name = PlayListFileName(chosen);
     if (!writeFileAtomically(name, content)) {
         error = "Cannot create file \"" + name + "\". " + std::strerror(errno);
         return false;
@@ -372,39 +427,199 @@ void TPlayList::AddPaths(const std::vector<std::string>& paths)
     for (const std::string& path : paths) {
         if (!isRegularFile(path))
             AddFolder(path);
-        else if (IsPlayableFile(path))
+        else
             AddFile(path);
     }
 }
 
-void TPlayList::AddFolder(const std::string& folder)
+void TPlayList::AddLocations(const std::vector<std::string>& locations)
+{
+    ScanScope scan(*this);
+    PlayListUpdateScope update(view_);
+    // Siblings of one named file fill the list around it; several names are
+    // a list of their own, kept in the order given.
+    const bool withSimilar = locations.size() == 1;
+    int first = -1;
+    for (const std::string& location : locations) {
+        int added = -1;
+        switch (ClassifyLocation(location)) {
+        case LocationKind::Folder:
+            added = AddFolder(location);
+            break;
+        case LocationKind::File:
+            if (IsPlayListFile(location)) {
+                AddPlayListFile(location);
+                added = PlayIndex;
+            } else {
+                added = addNamedFile(location, withSimilar);
+            }
+            break;
+        case LocationKind::Address:
+        case LocationKind::Missing: // the player says why it cannot open it
+            added = ensureEntry(location);
+            break;
+        }
+        if (first < 0)
+            first = added;
+    }
+    if (first >= 0)
+        PlayIndex = first;
+}
+
+int TPlayList::AddFolder(const std::string& folder)
 {
     if (folder.empty())
-        return;
+        return -1;
     ScanScope scan(*this);
     PlayListUpdateScope update(view_);
     const std::string prefix = withTrailingSlash(folder);
     const FolderListing& listing = scan_->listing(prefix);
+    int first = -1;
     for (const FolderEntry& entry : listing.entries) {
         if (entry.name[0] == '.' || !entry.plain)
             continue;
         std::string path = prefix + entry.name;
-        if (IsPlayableFile(path))
+        if (IsPlayableFile(path)) {
             AddFile(path);
+            if (first < 0)
+                first = IndexOf(path);
+        }
     }
+    return first;
 }
 
 void TPlayList::AddFile(const std::string& path)
 {
-    if (path.empty() || !isRegularFile(path) || !IsPlayableFile(path))
+    if (path.empty() || !isRegularFile(path))
+        return;
+    if (IsPlayListFile(path)) {
+        AddPlayListFile(path);
+        return;
+    }
+    ScanScope scan(*this);
+    PlayListUpdateScope update(view_);
+    PlayIndex = addNamedFile(path, true);
+}
+
+int TPlayList::addNamedFile(const std::string& path, bool withSimilar)
+{
+    // The similar-files rule is a rule of the media extensions.
+    if (withSimilar && PlayerInfo.GENERALNEARFILEADD && IsPlayableFile(path))
+        AddSimilarFiles(path);
+    return ensureEntry(path);
+}
+
+void TPlayList::AddPlayListFile(const std::string& listPath)
+{
+    const TPlayListFileContent content = ReadPlayListFile(listPath);
+    if (!content.Read)
         return;
     ScanScope scan(*this);
     PlayListUpdateScope update(view_);
-    if (PlayerInfo.GENERALNEARFILEADD)
-        AddSimilarFiles(path);
-    if (IndexOf(path) < 0)
-        appendEntry(path, FileNamePart(path));
-    PlayIndex = IndexOf(path);
+    scan_->missing += content.Missing;
+    int first = -1;
+    // Entries are named one by one, like files on the command line: each is
+    // added as itself, whatever its extension.
+    for (const std::string& location : content.Locations) {
+        PlayIndex = ensureEntry(location);
+        if (first < 0)
+            first = PlayIndex;
+    }
+    // A list plays from its top.
+    if (first >= 0)
+        PlayIndex = first;
+}
+
+void TPlayList::addingDone(const ScanCache& scan)
+{
+    if (PlayerInfo.GENERALAUTOSORT)
+        SortByName();
+    if (scan.missing > 0)
+        queueSkippedNotice(scan.missing);
+}
+
+void TPlayList::SortByName()
+{
+    const int count = Count();
+    if (count < 2)
+        return;
+    QCollator collator{QLocale(QLocale::Korean, QLocale::SouthKorea)};
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(static_cast<size_t>(count));
+    for (const std::string& location : ::PlayListPaths) {
+        const std::string name = FileNamePart(location);
+        keys.push_back(collator.sortKey(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+    }
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        int c = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
+        return c != 0 ? c < 0 : ::PlayListPaths[static_cast<size_t>(a)] < ::PlayListPaths[static_cast<size_t>(b)];
+    });
+    bool moved = false;
+    for (int i = 0; i < count && !moved; ++i)
+        moved = order[static_cast<size_t>(i)] != i;
+    if (!moved)
+        return;
+
+    std::vector<std::string> paths, texts;
+    std::vector<int> newPosition(static_cast<size_t>(count));
+    std::vector<int> selected;
+    paths.reserve(static_cast<size_t>(count));
+    texts.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int from = order[static_cast<size_t>(i)];
+        newPosition[static_cast<size_t>(from)] = i;
+        paths.push_back(std::move(::PlayListPaths[static_cast<size_t>(from)]));
+        texts.push_back(view_.ItemText(from));
+        if (view_.IsSelected(from))
+            selected.push_back(i);
+    }
+    ::PlayListPaths = std::move(paths);
+    {
+        PlayListUpdateScope update(view_);
+        view_.ClearItems();
+        for (const std::string& text : texts)
+            view_.AppendItem(text);
+        for (int i : selected)
+            view_.SetSelected(i, true);
+    }
+    auto follow = [&](int index) {
+        return index >= 0 && index < count ? newPosition[static_cast<size_t>(index)] : index;
+    };
+    PlayIndex = follow(PlayIndex);
+    PlayingIndex = follow(PlayingIndex);
+    indexValid_ = false;
+}
+
+bool TPlayList::LoadLastList(const std::string& file)
+{
+    const TPlayListFileContent content = ReadPlayListFile(file);
+    if (!content.Read)
+        return false;
+    ClearList();
+    {
+        PlayListUpdateScope update(view_);
+        for (const std::string& location : content.Locations)
+            if (IndexOf(location) < 0)
+                appendEntry(location, EntryText(location));
+    }
+    PlayIndex = content.Current < Count() ? content.Current : Count() - 1;
+    if (content.Missing > 0)
+        queueSkippedNotice(content.Missing);
+    return true;
+}
+
+bool SaveLastPlayList(const std::string& file)
+{
+    std::vector<std::string> leftOut;
+    const std::string text = LastPlayListText(::PlayListPaths, PlayIndex, &leftOut);
+    for (size_t i = 0; i < leftOut.size(); ++i)
+        noteLineBreakLeftOut(file);
+    return writeFileAtomically(file, text);
 }
 
 void TPlayList::AddSimilarFiles(const std::string& path)
@@ -449,8 +664,6 @@ void TPlayList::AddSimilarFiles(const std::string& path)
         const FolderEntry& entry = listing.entries[pos];
         if (!entry.plain)
             continue;
-        std::string location = folder + entry.name;
-        if (IndexOf(location) < 0)
-            appendEntry(location, entry.name);
+        ensureEntry(folder + entry.name);
     }
 }

@@ -7,22 +7,36 @@
 #include <vector>
 
 // True when the extension of the path's file name (from its last dot,
-// compared in lower case) is one of the 26 the player takes.
+// compared in lower case) is one of the media extensions. Folders and
+// similar files take only these; a file named explicitly is taken whatever
+// its extension.
 bool IsPlayableFile(const std::string& path);
+// The open dialogs' filter: every media extension and the list files.
+std::string OpenDialogFilter();
 
 // The file-name part of a path: the text after the last "/".
 std::string FileNamePart(const std::string& path);
+// An entry's display text: an address as it is, a file's name decoded for
+// display (the path itself stays the file system's bytes).
+std::string EntryText(const std::string& location);
 
 // The name a playlist file is written under: the chosen name with its
 // extension replaced by (or, without one, extended with) ".pls".
 std::string PlayListFileName(const std::string& chosen);
 
-// The key two locations compare equal under when they differ only in letter
+// Writes the list kept between runs: PlayListPaths and PlayIndex. Entries a
+// line cannot hold are left out with a note on stderr. False when the file
+// cannot be written.
+bool SaveLastPlayList(const std::string& file);
+
+// The key names sort and extensions match under without regard to letter
 // case. Names that are not valid UTF-8 fold their ASCII letters only.
 std::string FoldedLocation(const std::string& location);
 
 // The playlist model: PlayListPaths, PlayIndex and PlayingIndex (engine
-// records) kept in step with the list control. Every change of the list goes
+// records) kept in step with the list control. Locations are the file
+// system's bytes (an address as given); two locations are the same entry
+// only when their bytes are equal, as the file system compares names. Every change of the list goes
 // through here, so the duplicate index below stays in step with the paths.
 class TPlayList {
 public:
@@ -54,13 +68,34 @@ public:
     bool WritePlayListFile(const std::string& chosen, std::string& writtenName,
                            std::string& error) const;
 
+    // Dropped or chosen paths: files (whatever their extension; playlist
+    // files add their entries, see AddPlayListFile) and folders; the last file
+    // added becomes current. With "GENERALAUTOSORT" on, the outermost adding
+    // call ends by sorting.
     void AddPaths(const std::vector<std::string>& paths);
-    void AddFolder(const std::string& folder);
+    // Absolute locations named when the program is started: files, folders
+    // (their media files in name order), addresses, and missing files (kept,
+    // so the player names them when it fails). Added in the given order; the
+    // first entry they give becomes current.
+    void AddLocations(const std::vector<std::string>& locations);
+    // Returns the index of the folder's first media file; -1 when none.
+    int AddFolder(const std::string& folder);
     void AddFile(const std::string& path);
     void AddSimilarFiles(const std::string& path);
+    // Adds the entries of a ".pls", ".m3u" or ".m3u8" file, each as itself
+    // (no similar files); the first of them becomes current. Entries naming
+    // no existing file are skipped and counted in one message.
+    void AddPlayListFile(const std::string& listPath);
 
-    // Index of the first entry equal to the location without regard to case;
-    // -1 when absent.
+    // Sorts by file name in natural order ("E2" before "E10", Korean names
+    // by collation); the current and the playing entry keep their entries.
+    void SortByName();
+
+    // The list kept between runs: replaces the list by the file's entries
+    // and its current entry, starting nothing. False when there is no file.
+    bool LoadLastList(const std::string& file);
+
+    // Index of the entry whose location has exactly these bytes; -1 when absent.
     int IndexOf(const std::string& location) const;
 
 private:
@@ -68,13 +103,19 @@ private:
     class ScanScope;
 
     void appendEntry(const std::string& location, const std::string& text);
+    // The location's index, appended first when absent.
+    int ensureEntry(const std::string& location);
+    int addNamedFile(const std::string& path, bool withSimilar);
+    // The outermost adding call is ending.
+    void addingDone(const ScanCache& scan);
     void rebuildIndex() const;
     void syncIndex() const;
 
     PlayListView& view_;
-    // Folded location -> index in PlayListPaths.
+    // Location -> index in PlayListPaths.
     mutable std::unordered_map<std::string, int> index_;
     mutable bool indexValid_ = false;
-    // Folder listings shared by the nested calls of one adding operation.
+    // Folder listings and counts shared by the nested calls of one adding
+    // operation.
     ScanCache* scan_ = nullptr;
 };

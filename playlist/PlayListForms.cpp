@@ -23,10 +23,12 @@
 #include "ConfigIni.h"
 #include "DockLayout.h"
 #include "EdgeResize.h"
+#include "FilePaths.h"
 #include "FocusButton.h"
 #include "Geometry.h"
 #include "PlayListStrips.h"
 #include "PlayOrder.h"
+#include "ScreenPlacement.h"
 #include "SkinImage.h"
 #include "Skins.h"
 #include "WidgetUtil.h"
@@ -35,9 +37,6 @@
 
 namespace {
 
-const char* const AddFilter =
-    "재생 가능한 파일 (*.avi *.wmv *.asf *.mkv *.mpeg *.mpg *.mpe *.rm *.rmvb *.mp4 *.skm *.k3g "
-    "*.tp *.ts *.mov *.flv *.dat *.ra *.mp3 *.wav *.wma *.flac *.ogg *.pls);;리스트 (*.pls)";
 const char* const SaveFilter = "리스트 (*.pls)";
 
 const QColor ListBackground(0, 0, 0);
@@ -173,8 +172,8 @@ std::string TFileListBox::ItemText(int index) const
 
 void TFileListBox::AppendItem(const std::string& text)
 {
-    // Names that are not UTF-8 show their bytes as replacement marks; the
-    // path itself is kept byte for byte in PlayListPaths.
+    // The model hands over display text (UTF-8); the path itself is kept
+    // byte for byte in PlayListPaths.
     QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     if (depth_ > 0)
         pending_.append(shown);
@@ -458,11 +457,12 @@ void TfrmPlayListControl::resizeEvent(QResizeEvent*)
 
 void TfrmPlayListControl::FocusButtonInsertClick()
 {
+    const QString filter = QString::fromUtf8(OpenDialogFilter());
     const QStringList chosen = QFileDialog::getOpenFileNames(
-        window(), QString(), QString(), QString::fromUtf8(AddFilter), nullptr, QFileDialog::DontUseNativeDialog);
+        window(), QString(), QString(), filter, nullptr, QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty())
         return;
-    owner_->JvDragDropPlayListDrop(chosen);
+    owner_->JvDragDropPlayListDrop(FileSystemPaths(chosen));
 }
 
 void TfrmPlayListControl::FocusButtonDeleteClick()
@@ -504,10 +504,11 @@ TfrmPlayList::TfrmPlayList()
 {
     setWindowTitle(QStringLiteral("재생목록"));
     resize(400, 200);
-    if (ConfigIni)
-        setGeometry(ConfigIni->PLAYLIST_LEFT, ConfigIni->PLAYLIST_TOP, ConfigIni->PLAYLIST_WIDTH,
-                    ConfigIni->PLAYLIST_HEIGHT);
     setMinimumSize(400, 200);
+    if (ConfigIni)
+        setGeometry(SavedBoundsOnScreen(
+            {ConfigIni->PLAYLIST_LEFT, ConfigIni->PLAYLIST_TOP, ConfigIni->PLAYLIST_WIDTH, ConfigIni->PLAYLIST_HEIGHT},
+            this));
     setAcceptDrops(true);
 
     auto* layout = new DockLayout(this);
@@ -631,13 +632,9 @@ bool TfrmPlayList::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfrmPlayList::JvDragDropPlayListDrop(const QStringList& paths)
+void TfrmPlayList::JvDragDropPlayListDrop(const std::vector<std::string>& paths)
 {
-    std::vector<std::string> list;
-    list.reserve(static_cast<size_t>(paths.size()));
-    for (const QString& p : paths)
-        list.push_back(p.toStdString());
-    Window->AddPaths(list);
+    Window->AddPaths(paths);
 }
 
 void TfrmPlayList::dragEnterEvent(QDragEnterEvent* event)
@@ -648,11 +645,8 @@ void TfrmPlayList::dragEnterEvent(QDragEnterEvent* event)
 
 void TfrmPlayList::dropEvent(QDropEvent* event)
 {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    if (paths.isEmpty())
+    const std::vector<std::string> paths = LocalFilePaths(event->mimeData()->urls());
+    if (paths.empty())
         return;
     event->acceptProposedAction();
     JvDragDropPlayListDrop(paths);

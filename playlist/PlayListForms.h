@@ -158,7 +158,7 @@ public:
     void DragEnd();
     // Ctrl+A and Delete; true when the key was taken.
     bool FormKeyDown(QKeyEvent* event);
-    void JvDragDropPlayListDrop(const QStringList& paths);
+    void JvDragDropPlayListDrop(const std::vector<std::string>& paths);
 
     // Work-area snapping distance in pixels.
     static constexpr int SnapDistance = 30;

@@ -1,5 +1,6 @@
 #include "PlayOrder.h"
 
+#include "Cp949.h"
 #include "Engine.h"
 #include "PlaybackEngine.h"
 #include "EngineUi.h"
@@ -90,8 +91,18 @@ void TPlayOrder::Play()
         PlayerEngine().TogglePause();
     }
     ui.SetPlayButton(psPlaying);
-    ui.SetTitle(FileNamePart(PlayListPaths[static_cast<size_t>(PlayIndex)]));
+    ui.SetTitle(DisplayFileName(FileNamePart(PlayListPaths[static_cast<size_t>(PlayIndex)])));
     ui.ShowCommandCaption("[ 재생 ]");
+    if (!notice_.empty() && std::chrono::steady_clock::now() < noticeUntil_)
+        ui.ShowCommandCaption(notice_);
+    notice_.clear();
+}
+
+void TPlayOrder::QueueNotice(const std::string& text)
+{
+    OrderUi().ShowCommandCaption(text);
+    notice_ = text;
+    noticeUntil_ = std::chrono::steady_clock::now() + NoticeCarry;
 }
 
 void TPlayOrder::Pause()

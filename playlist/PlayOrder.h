@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -38,6 +39,8 @@ inline constexpr const char* IdleTitle = "Ruderezar Aredev";
 // off the order is strictly sequential and stops after the last entry.
 class TPlayOrder {
 public:
+    static constexpr std::chrono::milliseconds NoticeCarry{3000};
+
     TPlayOrder();
 
     void Play();
@@ -57,6 +60,11 @@ public:
     void ResetRound();
     // Forgets the round and the history as well (a new session).
     void Reset();
+
+    // A message about an adding operation: shown now, and again after the
+    // "[ 재생 ]" of a Play that follows within NoticeCarry, so that opening
+    // and playing at once does not hide it.
+    void QueueNotice(const std::string& text);
 
     void SetRandomSeed(uint32_t seed) { random_.seed(seed); }
     // Locations played in this round / in the order played (tests, display).
@@ -79,6 +87,8 @@ private:
     // Position in history_ of the entry last started from it or appended.
     int historyPos_ = -1;
     bool navigating_ = false;
+    std::string notice_;
+    std::chrono::steady_clock::time_point noticeUntil_{};
 };
 
 // The process-wide order and the windows it talks to (a silent default until

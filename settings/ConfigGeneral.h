@@ -21,6 +21,7 @@ public:
     QCheckBox* JvCheckBoxGeneralLoadPlayList = nullptr;
     QCheckBox* JvCheckBoxGeneralMultiExecute = nullptr;
     QCheckBox* JvCheckBoxGeneralMinimizePause = nullptr;
+    QCheckBox* JvCheckBoxGeneralSeekPreview = nullptr;
 
 protected:
     void Build() override;
@@ -30,5 +31,5 @@ private:
         QCheckBox* TfrmConfigGeneral::*Control;
         bool TPlayerSettings::*Setting;
     };
-    static const Box Boxes[10];
+    static const Box Boxes[11];
 };

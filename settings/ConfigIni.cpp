@@ -54,6 +54,7 @@ const std::vector<SettingKey> keyTable = {
     TOVAN_KEY("CONFIGGENERAL", "GENERALLOADPLAYLIST", Bool, true, GENERALLOADPLAYLIST),
     TOVAN_KEY("CONFIGGENERAL", "GENERALMULTIEXECUTE", Bool, true, GENERALMULTIEXECUTE),
     TOVAN_KEY("CONFIGGENERAL", "GENERALMINIMIZEPAUSE", Bool, true, GENERALMINIMIZEPAUSE),
+    TOVAN_KEY("CONFIGGENERAL", "GENERALSEEKPREVIEW", Bool, true, GENERALSEEKPREVIEW),
     TOVAN_KEY("CONFIGPLAY", "PLAYPRIORITY", Int, true, PLAYPRIORITY),
     TOVAN_KEY("CONFIGPLAY", "PLAYSCREENSAVER", Bool, true, PLAYSCREENSAVER),
     TOVAN_KEY("CONFIGPLAY", "PLAYLOOP", Bool, true, PLAYLOOP),
@@ -247,7 +248,8 @@ void TConfigIni::Load()
     static_cast<TPlayerSettings&>(*this) = defaults;
     POSITION_LEFT = screen_.ScreenWidth / 2 - 300;
     POSITION_TOP = screen_.ScreenHeight / 2 - 225;
-    POSITION_HEIGHT = 350;
+    // The first start shows 600 x 450; the saved size is applied at start.
+    POSITION_HEIGHT = 450;
     POSITION_WIDTH = 600;
     PLAYLIST_LEFT = screen_.WorkAreaWidth - 400;
     PLAYLIST_TOP = screen_.WorkAreaHeight - 200;

@@ -43,7 +43,7 @@ public:
 
     int POSITION_LEFT = 0;
     int POSITION_TOP = 0;
-    int POSITION_HEIGHT = 350;
+    int POSITION_HEIGHT = 450;
     int POSITION_WIDTH = 600;
     int PLAYLIST_LEFT = 0;
     int PLAYLIST_TOP = 0;

@@ -359,7 +359,9 @@ void TfrmPlayerWindow::SubmenuControlPlayClick()
         return;
     if (PlayerState == psPlaying)
         m->PlayerControl->FocusButtonPauseClick();
-    else if (PlayerState == psPaused)
+    // Nothing playing (a list loaded at start, or stopped): the current
+    // entry starts. A file that is still opening is left to open.
+    else if (PlayerState != psOpening)
         m->PlayerControl->FocusButtonPlayClick();
 }
 

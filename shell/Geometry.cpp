@@ -90,3 +90,28 @@ bool PointerIdleExpired(uint32_t now, uint32_t lastMoveTick)
 {
     return static_cast<uint32_t>(now - lastMoveTick) >= 3000u;
 }
+
+TBounds KeepOnScreen(const TBounds& window, const std::vector<TBounds>& workAreas, int minWidth, int minHeight)
+{
+    if (workAreas.empty())
+        return window;
+    auto overlap = [&](const TBounds& a) -> long long {
+        const long long w = std::min(window.Right(), a.Right()) - std::max(window.Left, a.Left);
+        const long long h = std::min(window.Bottom(), a.Bottom()) - std::max(window.Top, a.Top);
+        return w > 0 && h > 0 ? w * h : 0;
+    };
+    const TBounds* best = &workAreas.front();
+    for (const TBounds& a : workAreas) {
+        if (window.Left >= a.Left && window.Top >= a.Top && window.Right() <= a.Right() && window.Bottom() <= a.Bottom())
+            return window;
+        if (overlap(a) > overlap(*best))
+            best = &a;
+    }
+    const TBounds& a = *best;
+    TBounds b = window;
+    b.Width = std::max(std::min(b.Width, a.Width), minWidth);
+    b.Height = std::max(std::min(b.Height, a.Height), minHeight);
+    b.Left = std::max(std::min(b.Left, a.Right() - b.Width), a.Left);
+    b.Top = std::max(std::min(b.Top, a.Bottom() - b.Height), a.Top);
+    return b;
+}

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Window arithmetic of the shell, kept free of widgets so it can be checked
 // without a display.
@@ -24,6 +25,12 @@ struct TPoint {
 // Moves the window so that an edge lying within `distance` pixels of a
 // work-area edge sits on it.
 TBounds SnapToWorkArea(const TBounds& window, const TBounds& workArea, int distance);
+
+// Where a saved window goes at start: unchanged when it lies wholly inside
+// one of the work areas; otherwise into the area it overlaps most (the first
+// one when it overlaps none), shrunk to fit down to its minimum size, so that
+// its title strip can always be reached.
+TBounds KeepOnScreen(const TBounds& window, const std::vector<TBounds>& workAreas, int minWidth, int minHeight);
 
 // What the video size presets need to know about the screen and the window.
 struct TVideoFitInput {

@@ -5,6 +5,7 @@
 #include "DockLayout.h"
 #include "EdgeResize.h"
 #include "Engine.h"
+#include "FilePaths.h"
 #include "FontFiles.h"
 #include "Geometry.h"
 #include "PlayListLink.h"
@@ -16,7 +17,9 @@
 #include "PlayerTrackbar.h"
 #include "PlayerVolume.h"
 #include "PlayerWindow.h"
+#include "PlayListFile.h"
 #include "ProgramPaths.h"
+#include "ScreenPlacement.h"
 #include "Records.h"
 #include "ScreenSaver.h"
 #include "ShellUi.h"
@@ -41,6 +44,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 TfrmMain* MainWindow = nullptr;
 
@@ -103,7 +110,12 @@ void TfrmMain::FormCreate()
     ConfigIni = std::make_unique<TConfigIni>(PrimaryScreenMetrics());
     PlayerProgramFile = ProgramName + ".dll";
     InitPlayerEngine();
-    setGeometry(ConfigIni->POSITION_LEFT, ConfigIni->POSITION_TOP, 600, 450);
+    // The size of the last exit comes back too, and a position saved on a
+    // screen that is gone (or off every screen) is brought back onto one.
+    placed_ = SavedBoundsOnScreen({ConfigIni->POSITION_LEFT, ConfigIni->POSITION_TOP, ConfigIni->POSITION_WIDTH,
+                                   ConfigIni->POSITION_HEIGHT},
+                                  this);
+    setGeometry(placed_);
     PlayListPaths.clear();
     MainWindow = this;
     PlayerInfo.Speed = 1.0;
@@ -199,18 +211,26 @@ void TfrmMain::StartUpAfterShow()
 {
     CheckForUpdateAtStart();
     if (!arguments_.empty()) {
-        ShellClearList();
-        ShellAddFile(arguments_.front());
-        PlayerControl->FocusButtonPlayClick();
+        OpenLocations(arguments_);
+    } else if (PlayerInfo.GENERALLOADPLAYLIST) {
+        // The last list is back, ready to play; nothing starts by itself.
+        ShellLoadLastList(LastPlayListFile());
     }
+}
+
+void TfrmMain::OpenLocations(const std::vector<std::string>& locations)
+{
+    ShellClearList();
+    ShellAddLocations(locations);
+    PlayerControl->FocusButtonPlayClick();
 }
 
 void TfrmMain::KeepSavedPosition()
 {
     // Some window managers place a new window themselves, ignoring the
     // position it asked for; a move after mapping is always honoured.
-    if (!FullScreen && (x() != ConfigIni->POSITION_LEFT || y() != ConfigIni->POSITION_TOP))
-        move(ConfigIni->POSITION_LEFT, ConfigIni->POSITION_TOP);
+    if (!FullScreen && pos() != placed_.topLeft())
+        move(placed_.topLeft());
 }
 
 void TfrmMain::CheckForUpdateAtStart()
@@ -251,7 +271,12 @@ void TfrmMain::FormDestroy()
     ClosePlayer();
     SettleEvents();
     RemovePlayerConfig();
-    const QRect g = geometry();
+    if (PlayerInfo.GENERALLOADPLAYLIST && !SaveLastPlayList(LastPlayListFile()))
+        std::fprintf(stderr, "TovanPlayer: cannot write %s: %s\n", LastPlayListFile().c_str(), std::strerror(errno));
+    // In full screen the window's own bounds are the ones it goes back to.
+    const QRect g = FullScreen ? QRect(PlayerInfo.WindowLeft, PlayerInfo.WindowTop, PlayerInfo.WindowWidth,
+                                       PlayerInfo.WindowHeight)
+                               : geometry();
     ConfigIni->POSITION_LEFT = g.x();
     ConfigIni->POSITION_TOP = g.y();
     ConfigIni->POSITION_HEIGHT = g.height();
@@ -425,10 +450,7 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
 
 void TfrmMain::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile().toStdString());
+    const std::vector<std::string> paths = LocalFilePaths(event->mimeData()->urls());
     if (paths.empty())
         return;
     event->acceptProposedAction();

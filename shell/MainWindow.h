@@ -21,7 +21,8 @@ enum class TAlign;
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
-    // `arguments`: the command line after the program name.
+    // `arguments`: the locations named on the command line, already absolute
+    // (AbsoluteLocations in FilePaths.h).
     explicit TfrmMain(std::vector<std::string> arguments = {}, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
@@ -54,6 +55,9 @@ public:
 
     // Dropped files and folders: clear, add, play.
     void JvDragDropMainDrop(const std::vector<std::string>& paths);
+    // Locations named to the program (absolute: files, folders, addresses):
+    // they replace the list in their order and the first plays.
+    void OpenLocations(const std::vector<std::string>& locations);
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -79,6 +83,8 @@ private:
     void CreateConfigDialog();
 
     std::vector<std::string> arguments_;
+    // Where the window was placed at start (saved bounds kept on screen).
+    QRect placed_;
     DockLayout* layout_;
     QTimer* snapTimer_;
     bool shown_ = false;

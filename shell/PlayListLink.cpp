@@ -41,6 +41,16 @@ void ShellAddPaths(const std::vector<std::string>& paths)
     Model().AddPaths(paths);
 }
 
+void ShellAddLocations(const std::vector<std::string>& locations)
+{
+    Model().AddLocations(locations);
+}
+
+void ShellLoadLastList(const std::string& file)
+{
+    Model().LoadLastList(file);
+}
+
 void ShellSetPlaylistSelected(int index, bool selected)
 {
     // Before the form exists there is nothing to select.

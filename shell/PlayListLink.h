@@ -12,8 +12,11 @@ void ShellClearList();
 void ShellSetAddress(const std::string& address);
 void ShellAddFile(const std::string& path);
 void ShellAddPaths(const std::vector<std::string>& paths);
+void ShellAddLocations(const std::vector<std::string>& locations);
 void ShellSetPlaylistSelected(int index, bool selected);
 // The model over PlayListPaths and the playlist form's list control.
 TPlayList& ShellPlayListModel();
+// Replaces the list by the one kept between runs, starting nothing.
+void ShellLoadLastList(const std::string& file);
 // The form's bounds and visibility into the settings object.
 void ShellStorePlayListBounds();

@@ -1,4 +1,5 @@
 // TovanPlayer: the program entry.
+#include "FilePaths.h"
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -31,6 +32,9 @@ void SubstituteKoreanFonts()
 
 int main(int argc, char* argv[])
 {
+    // Names on the command line are relative to the caller's folder; the
+    // player runs elsewhere.
+    const std::string callerFolder = CurrentFolder();
     // Embedding the player by window id needs X11; under Wayland this runs
     // through XWayland. Tests may ask for the offscreen platform.
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
@@ -42,12 +46,10 @@ int main(int argc, char* argv[])
     font.setPixelSize(12);
     QApplication::setFont(font);
 
-    std::vector<std::string> arguments;
-    const QStringList args = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i)
-        arguments.push_back(args[i].toStdString());
-
-    TfrmMain frmMain(std::move(arguments));
+    // argv as the file system's bytes (QApplication has taken its own
+    // options out); Qt's decoded copy loses names that are not UTF-8.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    TfrmMain frmMain(AbsoluteLocations(arguments, callerFolder));
     frmMain.show();
     return app.exec();
 }

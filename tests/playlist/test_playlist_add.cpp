@@ -1,8 +1,7 @@
-#include "FakeEngine.h"
-#include "FakeListView.h"
-#include "PlayList.h"
-#include "Records.h"
-#include "TempHome.h"
+#include "FolderFixture.h"
+#include "Cp949.h"
+#include "CommandLine.h"
+#include "FilePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,55 +12,24 @@
 
 namespace {
 
-class PlayListAdding : public ::testing::Test {
-protected:
-    TempHome home;
-    EngineFixtureScope scope;
-    FakeListView view;
-    TPlayList list{view};
-    std::string dir;
-
-    void SetUp() override
-    {
-        dir = home.path() + "/V";
-        ::mkdir(dir.c_str(), 0755);
-        PlayerInfo.GENERALNEARFILEADD = true;
-    }
-    std::string touch(const std::string& name, mode_t mode = 0644)
-    {
-        std::string path = dir + "/" + name;
-        std::ofstream(path) << "x";
-        ::chmod(path.c_str(), mode);
-        return path;
-    }
-    void touchAll(std::initializer_list<const char*> names)
-    {
-        for (const char* n : names)
-            touch(n);
-    }
-    // Display texts, checked against the paths they belong to.
-    std::vector<std::string> listed() const
-    {
-        EXPECT_EQ(view.texts.size(), PlayListPaths.size());
-        for (size_t i = 0; i < PlayListPaths.size() && i < view.texts.size(); ++i)
-            EXPECT_EQ(FileNamePart(PlayListPaths[i]), view.texts[i]);
-        return view.texts;
-    }
-};
+class PlayListAdding : public PlayListFolderTest {};
 
 using Names = std::vector<std::string>;
 
-TEST(PlayListExtensions, TheTwentySixExtensionsAndNothingElse)
+TEST(PlayListExtensions, TheMediaExtensionsAndNothingElse)
 {
     for (const char* ext : {".avi", ".divx", ".mpeg", ".mpg", ".mpe", ".dat", ".ts", ".tp", ".wmv", ".asf",
                             ".mkv", ".mp4", ".rm", ".rmvb", ".k3g", ".skm", ".flv", ".mov", ".ogm", ".ogv",
-                            ".mp3", ".wma", ".wav", ".ra", ".flac", ".ogg"})
+                            ".webm", ".m4v", ".m2ts", ".mts", ".3gp",
+                            ".mp3", ".wma", ".wav", ".ra", ".flac", ".ogg",
+                            ".mka", ".m4a", ".aac", ".opus", ".oga"})
         EXPECT_TRUE(IsPlayableFile(std::string("/m/file") + ext)) << ext;
     const std::pair<const char*, bool> cases[] = {
         {"/m/MOVIE.AVI", true},      {"/m/Movie.Mkv", true},   {"/m/a.b.mp3", true},
         {"/m/list.pls", false},      {"/m/sub.smi", false},    {"/m/noext", false},
         {"/m/dir.avi/file", false},  {"/m/file.avi.txt", false}, {"/m/.avi", true},
-        {"/m/file.", false},         {"", false},              {"/m/file.m4a", false},
+        {"/m/file.", false},         {"", false},              {"/m/file.WEBM", true},
+        {"/m/file.m4", false},       {"/m/file.opu", false},   {"/m/file.3gp2", false},
     };
     for (const auto& [path, want] : cases)
         EXPECT_EQ(IsPlayableFile(path), want) << path;
@@ -95,24 +63,33 @@ TEST_F(PlayListAdding, StemEndsAtTheFirstDotAndIsAPrefix)
     EXPECT_EQ(PlayIndex, 1);
 }
 
-TEST_F(PlayListAdding, DuplicatesDifferingInCaseAreNotAddedTwice)
+// Linux names differ by their bytes: two files whose names differ only in
+// case are two files, and two entries.
+TEST_F(PlayListAdding, NamesDifferingInCaseAreTwoEntries)
 {
     PlayerInfo.GENERALNEARFILEADD = false;
-    touch("a.avi");
-    touch("b.avi");
-    PlayListPaths = {dir + "/A.AVI", dir + "/B.avi"};
-    view.AppendItem("A.AVI");
-    view.AppendItem("B.avi");
-    list.AddFile(dir + "/a.avi");
-    EXPECT_EQ(listed(), (Names{"A.AVI", "B.avi"}));
-    EXPECT_EQ(PlayIndex, 0) << "the existing entry becomes current";
+    touchAll({"a.avi", "A.AVI", "b.avi", "Ärger.mkv", "ärger.mkv"});
+    list.AddPaths({dir + "/A.AVI", dir + "/b.avi", dir + "/a.avi", dir + "/Ärger.mkv", dir + "/ärger.mkv"});
+    EXPECT_EQ(listed(), (Names{"A.AVI", "b.avi", "a.avi", "Ärger.mkv", "ärger.mkv"}));
+    EXPECT_EQ(PlayIndex, 4);
+    EXPECT_EQ(list.IndexOf(dir + "/a.avi"), 2);
+    EXPECT_EQ(list.IndexOf(dir + "/B.AVI"), -1);
 
-    // Non-ASCII letters fold as well.
-    touch("Ärger.mkv");
+    // The same bytes again add nothing and make the existing entry current.
+    list.AddFile(dir + "/A.AVI");
+    EXPECT_EQ(view.ItemCount(), 5);
+    EXPECT_EQ(PlayIndex, 0);
+
+    // A folder holding both takes both; similar files take both too.
+    list.ClearList();
+    list.AddPaths({dir});
+    EXPECT_EQ(listed(), (Names{"A.AVI", "a.avi", "b.avi", "Ärger.mkv", "ärger.mkv"}));
+    list.ClearList();
+    PlayerInfo.GENERALNEARFILEADD = true;
     list.AddFile(dir + "/Ärger.mkv");
-    list.AddFile(dir + "/ärger.mkv");
-    EXPECT_EQ(list.IndexOf(dir + "/äRGER.MKV"), 2);
-    EXPECT_EQ(view.ItemCount(), 3);
+    EXPECT_EQ(listed(), (Names{"Ärger.mkv"})) << "the stem compares bytes";
+    list.AddFile(dir + "/a.avi");
+    EXPECT_EQ(listed(), (Names{"Ärger.mkv", "a.avi"}));
 }
 
 TEST_F(PlayListAdding, DroppedFolderTakesOnlyPlainPlayableFiles)
@@ -141,17 +118,24 @@ TEST_F(PlayListAdding, DroppedFolderTakesOnlyPlainPlayableFiles)
     EXPECT_EQ(PlayIndex, 6);
 }
 
-TEST_F(PlayListAdding, PathsThatAreNotPlayableFilesAddNothing)
+// A file named explicitly plays whatever its extension (the player
+// decides); folders and similar files keep to the media extensions.
+TEST_F(PlayListAdding, NamedFilesAreTakenWhateverTheirExtension)
 {
-    touch("list.pls");
-    touch("notes.txt");
-    list.AddPaths({dir + "/list.pls", dir + "/notes.txt", dir + "/missing.avi", home.path() + "/nofolder", "",
+    touchAll({"notes.txt", "notes2.txt", "noext", "clip.avi"});
+    list.AddPaths({dir + "/notes.txt", dir + "/noext", dir + "/missing.avi", home.path() + "/nofolder", "",
                    dir + "/notes.txt/x.avi"});
+    EXPECT_EQ(listed(), (Names{"notes.txt", "noext"})) << "no similar files for other extensions";
+    EXPECT_EQ(PlayIndex, 1);
+
+    list.ClearList();
     list.AddFile(dir);
     list.AddFile(dir + "/missing.avi");
     list.AddFolder(dir + "/notes.txt");
     EXPECT_EQ(view.ItemCount(), 0);
     EXPECT_EQ(PlayIndex, -1);
+    EXPECT_EQ(list.AddFolder(dir), 0);
+    EXPECT_EQ(listed(), (Names{"clip.avi"}));
 }
 
 TEST_F(PlayListAdding, LastAddedFileBecomesCurrent)
@@ -180,7 +164,7 @@ TEST_F(PlayListAdding, AwkwardNamesArriveUnchanged)
         int i = list.IndexOf(dir + "/" + n);
         ASSERT_GE(i, 0) << n;
         EXPECT_EQ(PlayListPaths[static_cast<size_t>(i)], dir + "/" + n);
-        EXPECT_EQ(view.texts[static_cast<size_t>(i)], n);
+        EXPECT_EQ(view.texts[static_cast<size_t>(i)], DisplayFileName(n));
     }
     // Two names that are not UTF-8 and differ only in an invalid byte stay apart.
     touch("x\xff.avi");
@@ -222,13 +206,88 @@ TEST_F(PlayListAdding, HundredThousandEntries)
     touch("entry5.avi");
     list.AddFile(dir + "/entry5.avi");
     EXPECT_EQ(view.ItemCount(), n + 1);
-    EXPECT_EQ(list.IndexOf("/OLD/ENTRY99999.AVI"), n - 1);
+    EXPECT_EQ(list.IndexOf("/old/Entry99999.avi"), n - 1);
+    EXPECT_EQ(list.IndexOf("/OLD/ENTRY99999.AVI"), -1);
     list.SelectAll();
     view.selected[0] = false;
     PlayIndex = 50;
     list.RemoveSelected();
     EXPECT_EQ(view.texts, Names{"Entry0.avi"});
     EXPECT_EQ(PlayIndex, 0);
+}
+
+// What the program is started with: every location in the order given, the
+// first one current.
+TEST_F(PlayListAdding, StartLocationsFillTheListInOrderAndTheFirstIsCurrent)
+{
+    touchAll({"Show.E01.avi", "Show.E02.avi", "Show.E03.avi", "clip.webm", "notes.txt"});
+    const std::string folder = home.path() + "/F";
+    ::mkdir(folder.c_str(), 0755);
+    ::mkdir((folder + "/sub").c_str(), 0755);
+    for (const char* n : {"b.mkv", "A.avi", "c.txt", "10.mp3", "2.mp3"})
+        std::ofstream(folder + "/" + n) << "x";
+    const std::string empty = home.path() + "/Empty";
+    ::mkdir(empty.c_str(), 0755);
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> locations;
+        Names listed;
+        int current;
+    } cases[] = {
+        {"one file brings its similar files", {dir + "/Show.E02.avi"},
+         {"Show.E01.avi", "Show.E02.avi", "Show.E03.avi"}, 1},
+        {"several files keep their order", {dir + "/Show.E03.avi", dir + "/Show.E01.avi"},
+         {"Show.E03.avi", "Show.E01.avi"}, 0},
+        {"a named file of any extension", {dir + "/notes.txt"}, {"notes.txt"}, 0},
+        {"a webm", {dir + "/clip.webm"}, {"clip.webm"}, 0},
+        {"a folder: its media in name order", {folder}, {"10.mp3", "2.mp3", "A.avi", "b.mkv"}, 0},
+        {"a folder after a file", {dir + "/notes.txt", folder},
+         {"notes.txt", "10.mp3", "2.mp3", "A.avi", "b.mkv"}, 0},
+        {"an empty folder gives nothing, the next plays", {empty, dir + "/clip.webm"}, {"clip.webm"}, 0},
+        {"an address", {"http://127.0.0.1:9/live.mp3"}, {"http://127.0.0.1:9/live.mp3"}, 0},
+        {"a missing file is kept for the player to name", {dir + "/gone.avi", dir + "/clip.webm"},
+         {"gone.avi", "clip.webm"}, 0},
+        {"the same file twice is one entry", {dir + "/clip.webm", dir + "/notes.txt", dir + "/clip.webm"},
+         {"clip.webm", "notes.txt"}, 0},
+        {"nothing playable", {empty}, {}, -1},
+    };
+    for (const Case& c : cases) {
+        list.ClearList();
+        list.AddLocations(c.locations);
+        EXPECT_EQ(listed(), c.listed) << c.what;
+        EXPECT_EQ(PlayIndex, c.current) << c.what;
+    }
+}
+
+// A name in code page 949 goes from the command line to the player's argv
+// with its bytes untouched, and is shown decoded.
+TEST_F(PlayListAdding, Cp949NamesKeepTheirBytesToThePlayer)
+{
+    const std::string name = utf8ToCp949("한글 영상.E01.avi");
+    ASSERT_EQ(name, "\xC7\xD1\xB1\xDB \xBF\xB5\xBB\xF3.E01.avi");
+    touch(name);
+    touch(utf8ToCp949("한글 영상.E02.avi"));
+    touch("x\xFF.avi");
+
+    const std::vector<std::string> locations = AbsoluteLocations({name}, dir);
+    list.AddLocations(locations);
+    ASSERT_EQ(PlayListPaths.size(), 2u) << "the similar file is found by its bytes";
+    EXPECT_EQ(PlayListPaths[0], dir + "/" + name);
+    EXPECT_EQ(view.texts, (Names{"한글 영상.E01.avi", "한글 영상.E02.avi"}));
+    ASSERT_EQ(PlayIndex, 0);
+    EXPECT_EQ(CommandLineArgv(ComposeCommandLine(PlayListPaths[0])).back(), dir + "/" + name);
+
+    // Through a folder listing: the same bytes, a mark for what is neither.
+    list.ClearList();
+    list.AddPaths({dir});
+    ASSERT_EQ(PlayListPaths.size(), 3u);
+    const int stray = list.IndexOf(dir + "/x\xFF.avi");
+    ASSERT_GE(stray, 0);
+    EXPECT_EQ(view.texts[static_cast<size_t>(stray)], "x\uFFFD.avi");
+    const int korean = list.IndexOf(dir + "/" + name);
+    ASSERT_GE(korean, 0);
+    EXPECT_EQ(view.texts[static_cast<size_t>(korean)], "한글 영상.E01.avi");
 }
 
 } // namespace

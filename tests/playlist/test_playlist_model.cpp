@@ -1,8 +1,4 @@
-#include "FakeEngine.h"
-#include "FakeListView.h"
-#include "PlayList.h"
-#include "Records.h"
-#include "TempHome.h"
+#include "FolderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +31,6 @@ protected:
         return r;
     }
 };
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST_F(PlayListModel, ClearListClosesThePlayerAndEmptiesBothLists)
 {

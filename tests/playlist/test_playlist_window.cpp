@@ -190,13 +190,20 @@ TEST_F(PlayListWindowTest, DropAddsWithoutClearingOrPlaying)
         std::ofstream(p) << "x";
         urls.append(QUrl::fromLocalFile(QString::fromStdString(p)));
     }
+    // A name in code page 949 ("영상.avi") arrives percent-escaped and keeps its bytes.
+    const std::string korean = home.path() + "/\xBF\xB5\xBB\xF3.avi";
+    std::ofstream(korean) << "x";
+    urls.append(QUrl::fromEncoded("file://" + QByteArray::fromStdString(korean).toPercentEncoding("/")));
     QMimeData mime;
     mime.setUrls(urls);
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     static_cast<QObject*>(form)->event(&drop);
-    EXPECT_EQ(list->ItemCount(), 4);
+    EXPECT_EQ(list->ItemCount(), 5);
     EXPECT_EQ(list->ItemText(3), "three.mkv");
-    EXPECT_EQ(PlayIndex, 3);
+    EXPECT_EQ(list->ItemText(4), "영상.avi");
+    ASSERT_EQ(PlayListPaths.size(), 5u);
+    EXPECT_EQ(PlayListPaths[4], korean);
+    EXPECT_EQ(PlayIndex, 4);
     EXPECT_EQ(PlayingIndex, 0);
     EXPECT_TRUE(scope.engine.calls.empty());
 }

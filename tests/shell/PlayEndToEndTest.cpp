@@ -6,22 +6,6 @@
 
 namespace {
 
-// Share of the rectangle's pixels that are close to the colour.
-double shareOf(const QImage& image, QRgb colour)
-{
-    if (image.isNull())
-        return 0;
-    long hits = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(colour)) < 40 && std::abs(qGreen(p) - qGreen(colour)) < 40
-                && std::abs(qBlue(p) - qBlue(colour)) < 40)
-                ++hits;
-        }
-    return double(hits) / (double(image.width()) * image.height());
-}
-
 TEST(shell_PlayEndToEnd, ClipOnTheCommandLinePlaysInTheWindow)
 {
     if (!desktop::displayAvailable())
@@ -38,7 +22,7 @@ TEST(shell_PlayEndToEnd, ClipOnTheCommandLinePlaysInTheWindow)
     QImage shot;
     EXPECT_TRUE(desktop::waitUntil([&] {
         shot = desktop::grab(desktop::geometry(window));
-        return shareOf(shot, qRgb(0, 192, 0)) > 0.2;
+        return desktop::colourShare(shot, qRgb(0, 192, 0)) > 0.2;
     }, 15000)) << "see " << desktop::saveShot(shot, "play-from-command-line");
     desktop::saveShot(shot, "play-from-command-line");
 }

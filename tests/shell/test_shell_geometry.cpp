@@ -110,3 +110,34 @@ TEST(ShellGeometry, PointerIdle)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShellGeometry, SavedWindowsComeBackOnScreen)
+{
+    const std::vector<TBounds> one = {{0, 0, 1920, 1040}};
+    // A second screen to the right, shorter, with its own panel at the top.
+    const std::vector<TBounds> two = {{0, 0, 1920, 1040}, {1920, 30, 1280, 994}};
+    struct Case {
+        const char* Name;
+        TBounds Saved;
+        std::vector<TBounds> Areas;
+        TBounds Expected;
+    };
+    const Case cases[] = {
+        {"inside: unchanged", {100, 80, 800, 600}, one, {100, 80, 800, 600}},
+        {"far right: pulled in", {5000, 80, 800, 600}, one, {1120, 80, 800, 600}},
+        {"above the top: title bar reachable", {100, -400, 800, 600}, one, {100, 0, 800, 600}},
+        {"far left and below", {-3000, 3000, 600, 450}, one, {0, 590, 600, 450}},
+        {"larger than the screen: shrunk", {-10, -10, 3000, 2000}, one, {0, 0, 1920, 1040}},
+        {"never below the minimum", {0, 0, 100, 400}, {{0, 0, 300, 300}}, {0, 0, 350, 350}},
+        {"on the second screen: unchanged", {2000, 100, 800, 600}, two, {2000, 100, 800, 600}},
+        {"mostly on the second screen, over its edges", {2500, 0, 800, 600}, two, {2400, 30, 800, 600}},
+        {"a screen that is gone: onto the first", {4000, 100, 800, 600}, two, {1120, 100, 800, 600}},
+        {"no screen known", {5000, 5000, 800, 600}, {}, {5000, 5000, 800, 600}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeepOnScreen(c.Saved, c.Areas, 350, 350), c.Expected) << c.Name;
+}
+
+} // namespace

@@ -319,14 +319,15 @@ TEST_F(ShellWindows, ClosingStoresTheBoundsAndWritesTheSettings)
     EXPECT_TRUE(text.contains("WIDTH=640"));
     EXPECT_TRUE(text.contains("HEIGHT=480"));
 
-    // The next start uses the saved left and top with 600 x 450.
+    // The next start comes back with the saved bounds.
     main_ = std::make_unique<TfrmMain>();
     main_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
     Wait(400);
-    EXPECT_EQ(main_->geometry(), QRect(150, 120, 600, 450));
+    EXPECT_EQ(main_->geometry(), QRect(150, 120, 640, 480));
 
-    // Closing in full screen stores the screen's bounds.
+    // Closing in full screen stores the bounds the window goes back to, not
+    // the screen's (which would come back as a borderless screen-sized window).
     main_->PlayerWindow->SubmenuSizeFullScreenClick();
     Wait(300);
     main_->close();
@@ -335,9 +336,9 @@ TEST_F(ShellWindows, ClosingStoresTheBoundsAndWritesTheSettings)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString again = QString::fromUtf8(f.readAll());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_TRUE(again.contains("LEFT=0")) << again.toStdString();
-    EXPECT_TRUE(again.contains(QString("WIDTH=%1").arg(screen.width())));
-    EXPECT_TRUE(again.contains(QString("HEIGHT=%1").arg(screen.height())));
+    for (const char* kept : {"LEFT=150", "TOP=120", "WIDTH=640", "HEIGHT=480"})
+        EXPECT_TRUE(again.contains(kept)) << kept << "\n" << again.toStdString();
+    EXPECT_FALSE(again.contains(QString("WIDTH=%1").arg(screen.width()))) << again.toStdString();
 }
 
 
@@ -368,8 +369,8 @@ public:
     int Stops = 0;
 };
 
-// A file named on the command line is added and played once the window is
-// up; creating and showing the window does not wait for it.
+// Files named on the command line are added and the first played once the
+// window is up; creating and showing the window does not wait for it.
 TEST_F(ShellWindows, CommandLineFilePlaysOnceTheWindowIsUp)
 {
     main_->close();
@@ -383,9 +384,8 @@ TEST_F(ShellWindows, CommandLineFilePlaysOnceTheWindowIsUp)
     EXPECT_TRUE(engine.Opened.empty());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
     Wait(100);
-    // Only the first argument counts.
     EXPECT_EQ(engine.Opened, std::vector<std::string>{clips[0]});
-    EXPECT_EQ(PlayListPaths, std::vector<std::string>{clips[0]});
+    EXPECT_EQ(PlayListPaths, (std::vector<std::string>{clips[0], clips[1]}));
     SetPlayerEngine(nullptr);
     ShellClearList();
 }

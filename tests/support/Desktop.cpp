@@ -319,6 +319,27 @@ std::vector<unsigned long> Program::windows() const
     return out;
 }
 
+std::vector<unsigned long> Program::popups() const
+{
+    std::vector<unsigned long> out;
+    if (!display())
+        return out;
+    XSync(display(), False);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display(), DefaultRootWindow(display()), &root, &parent, &children, &count))
+        return out;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display(), children[i], &a) && a.override_redirect && a.map_state == IsViewable
+            && cardinalProperty(children[i], "_NET_WM_PID") == static_cast<unsigned long>(pid_))
+            out.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return out;
+}
+
 unsigned long Program::mainWindow(int timeoutMs)
 {
     unsigned long best = 0;
@@ -374,6 +395,21 @@ std::string saveShot(const QImage& image, const std::string& name)
     const std::string path = folder + "/" + name + ".png";
     image.save(QString::fromStdString(path));
     return path;
+}
+
+double colourShare(const QImage& image, QRgb colour, int tolerance)
+{
+    if (image.isNull())
+        return 0;
+    long hits = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) < tolerance && std::abs(qGreen(p) - qGreen(colour)) < tolerance
+                && std::abs(qBlue(p) - qBlue(colour)) < tolerance)
+                ++hits;
+        }
+    return double(hits) / (double(image.width()) * image.height());
 }
 
 std::vector<std::string> commandLine(pid_t pid)

@@ -53,6 +53,9 @@ public:
     // appeared in time.
     unsigned long mainWindow(int timeoutMs = 15000);
     std::vector<unsigned long> windows() const;
+    // Its mapped windows that the window manager does not manage (tool tips,
+    // pop-ups, menus).
+    std::vector<unsigned long> popups() const;
 
     // True when the process ended in time; the wait status's exit code, or
     // 128 + signal, goes to exitStatus.
@@ -79,6 +82,9 @@ void removeHome(const std::string& home);
 
 Rect geometry(unsigned long window);
 QImage grab(const Rect& r);
+// Share (0..1) of the image's pixels within `tolerance` of the colour in
+// each channel.
+double colourShare(const QImage& image, QRgb colour, int tolerance = 40);
 // Kept in the build's test-shots folder for people to look at.
 std::string saveShot(const QImage& image, const std::string& name);
 
