@@ -35,6 +35,8 @@ TfrmPlayerControl::TfrmPlayerControl(QWidget* parent) : QWidget(parent)
     LabelStatus = new QLabel("Status", this);
     LabelStatus->setGeometry(161, 11, 75, 12);
     LabelStatus->setFont(ChromeFont({"굴림", "Gulim", "NanumGothic"}, 12, false));
+    // Messages name files and subtitles: shown as written, never as markup.
+    LabelStatus->setTextFormat(Qt::PlainText);
     SetTextColour(LabelStatus, StatusTextColour);
     LabelStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Hidden from the start rather than on the first show event: Qt delivers

@@ -31,6 +31,8 @@ TfrmPlayerTitle::TfrmPlayerTitle(QWidget* parent) : QWidget(parent)
     LabelTitle = new QLabel(QString::fromUtf8(IdleTitleText), this);
     LabelTitle->setGeometry(122, 8, 128, 12);
     LabelTitle->setAlignment(Qt::AlignCenter);
+    // The title is a file name: shown as written, never as markup.
+    LabelTitle->setTextFormat(Qt::PlainText);
     LabelTitle->setFont(ChromeFont({"굴림", "Gulim", "NanumGothic"}, 12, false));
     SetTextColour(LabelTitle, TitleTextColour);
     // The strip below takes the clicks: a drag moves the window, a double click fits it.

@@ -210,6 +210,8 @@ void TfrmPlayerTrackbar::HideProgress()
     ImageFileLine->hide();
     ImageTimeThumb->hide();
     ChapterMarks->hide();
+    // Back at the start, where the next file begins.
+    ImageTimeThumb->move(ImageTimeLine->x(), ImageTimeThumb->y());
 }
 
 void TfrmPlayerTrackbar::ResetProgress()

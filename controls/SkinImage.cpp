@@ -1,6 +1,5 @@
 #include "SkinImage.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -59,32 +58,14 @@ void TSkinImage::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    if (OnDblClick && event->button() == Qt::LeftButton) {
-        // Handing the press on at once would start the window manager's move,
-        // which swallows the second click of a double click: wait for a move.
-        dragPending_ = true;
-        pressPos_ = event->position().toPoint();
-        event->accept();
-        return;
-    }
-    // Everything else belongs to the form: a left press there drags the window.
+    // Everything else belongs to the form: a left press there arms the
+    // window's move, which starts only when the pointer travels, so a double
+    // click still arrives here.
     event->ignore();
 }
 
 void TSkinImage::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragPending_ && (event->buttons() & Qt::LeftButton)) {
-        if ((event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
-            return;
-        dragPending_ = false;
-        QWidget* form = parentWidget();
-        if (form) {
-            QMouseEvent press(QEvent::MouseButtonPress, mapTo(form, pressPos_), mapToGlobal(pressPos_),
-                              Qt::LeftButton, Qt::LeftButton, event->modifiers());
-            QApplication::sendEvent(form, &press);
-        }
-        return;
-    }
     if (OnMouseMove)
         OnMouseMove(event);
     else if (strip_)
@@ -95,14 +76,12 @@ void TSkinImage::mouseMoveEvent(QMouseEvent* event)
 
 void TSkinImage::mouseReleaseEvent(QMouseEvent* event)
 {
-    dragPending_ = false;
     event->ignore();
 }
 
 void TSkinImage::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (OnDblClick && event->button() == Qt::LeftButton) {
-        dragPending_ = false;
         OnDblClick();
         event->accept();
         return;

@@ -10,8 +10,7 @@ class QMouseEvent;
 // A picture control of the chrome. Paints its picture at the top-left or
 // stretched over the whole control. A strip with edge zones shows the sizing
 // cursors and resizes its window; other presses go on to the parent form, so
-// the form (and so the main window) can start a window drag. A strip that
-// takes double clicks hands its press on at the first move instead.
+// the form (and so the main window) can start a window drag.
 class TSkinImage : public QWidget {
     Q_OBJECT
 public:
@@ -45,8 +44,4 @@ private:
     QPixmap picture_;
     bool stretch_ = false;
     const TEdgeStrip* strip_ = nullptr;
-    // A press on a strip that also takes double clicks: the window drag
-    // starts with the first move.
-    bool dragPending_ = false;
-    QPoint pressPos_;
 };

@@ -1,6 +1,7 @@
 #include "WidgetUtil.h"
 
 #include <QLabel>
+#include <QPointer>
 
 #include "FocusButton.h"
 #include "SkinImage.h"
@@ -35,4 +36,32 @@ void SetTextColour(QLabel* label, const QColor& colour)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+}
+
+namespace {
+QMessageBox* MakeMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                            QMessageBox::StandardButtons buttons)
+{
+    auto* box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+} // namespace
+
+QMessageBox::StandardButton AskMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                          const QString& text, QMessageBox::StandardButtons buttons)
+{
+    // The parent may go away while the box waits (the program is told to end).
+    QPointer<QMessageBox> box = MakeMessageBox(parent, icon, title, text, buttons);
+    const auto answer = static_cast<QMessageBox::StandardButton>(box->exec());
+    delete box.data();
+    return answer;
+}
+
+void PostMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox* box = MakeMessageBox(parent, icon, title, text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QMessageBox>
 #include <QRect>
 #include <QStringList>
 
@@ -19,3 +20,11 @@ TFocusButton* MakeButton(QWidget* parent, QRect geometry);
 // A font by its Windows face name, with fallbacks that exist on Linux.
 QFont ChromeFont(const QStringList& families, int pixelSize, bool bold);
 void SetTextColour(QLabel* label, const QColor& colour);
+
+// Message boxes whose text shows as written, whatever markup a file name or a
+// server's answer holds. The first waits for the answer; the second lets the
+// program go on and deletes itself when closed.
+QMessageBox::StandardButton AskMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                          const QString& text,
+                                          QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+void PostMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text);

@@ -6,6 +6,10 @@
 #include "ProgramPaths.h"
 #include "Records.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 namespace {
 
 struct Priority {
@@ -16,7 +20,41 @@ const Priority priorities[] = {
     {"realtime", -20}, {"high", -10}, {"abovenormal", -5}, {"normal", 0}, {"belownormal", 5}, {"idle", 19},
 };
 
-const char* const aspects[] = {nullptr, "4:3", "16:9", "1.85", "2.35"};
+struct Aspect {
+    const char* option;
+    double ratio;
+};
+const Aspect aspects[] = {{nullptr, 0}, {"4:3", 4.0 / 3.0}, {"16:9", 16.0 / 9.0}, {"1.85", 1.85}, {"2.35", 2.35}};
+
+bool forcesAspect(int index)
+{
+    return index >= 1 && index < static_cast<int>(std::size(aspects));
+}
+
+// The values the player takes for its numeric options ("mplayer
+// -list-options"); it refuses to start on any other, so a stored value
+// outside is brought to the nearest end.
+struct OptionRange {
+    std::string_view option;
+    int min, max;
+};
+constexpr OptionRange optionRanges[] = {
+    {"-ass-line-spacing", -1000, 1000},
+    {"-volume", -1, 10000},
+    {"-brightness", -100, 100},
+    {"-contrast", -100, 100},
+    {"-saturation", -100, 100},
+    {"-hue", -100, 100},
+};
+
+// The option followed by its value, kept within what the player takes.
+std::string numericOption(std::string_view option, int value)
+{
+    for (const OptionRange& r : optionRanges)
+        if (r.option == option)
+            value = std::clamp(value, r.min, r.max);
+    return std::string(option) + " " + std::to_string(value);
+}
 
 CommandElement fixed(std::string options)
 {
@@ -52,6 +90,30 @@ std::vector<std::string> splitBlanks(const std::string& text)
 
 } // namespace
 
+bool HasAddressScheme(const std::string& source)
+{
+    const size_t colon = source.find("://");
+    return colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(source[0])) &&
+           std::all_of(source.begin(), source.begin() + static_cast<long>(colon), [](unsigned char c) {
+               return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+           });
+}
+
+std::string SourceArgument(const std::string& source)
+{
+    if (source.empty() || source.front() == '/' || HasAddressScheme(source))
+        return source;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    // Without a current folder the path still must not read as an option.
+    return error ? "./" + source : (folder / source).string();
+}
+
+double ForcedAspect(int aspectIndex)
+{
+    return forcesAspect(aspectIndex) ? aspects[aspectIndex].ratio : 0.0;
+}
+
 bool PriorityNiceValue(int priority, int& nice)
 {
     if (priority < 0 || priority >= static_cast<int>(std::size(priorities)))
@@ -71,7 +133,10 @@ std::vector<CommandElement> ComposeCommandLine(const std::string& source)
     e.push_back(fixed("-identify"));
     e.push_back(fixed("-colorkey 0x000001"));
     e.push_back(fixed("-framedrop -autosync 100"));
-    e.push_back(fixed("-vf screenshot"));
+    // The screenshot filter sees whole frames only behind a conversion: right
+    // after the decoder it keeps black or grey pictures of MPEG-4 Part 2,
+    // WMV, FLV and Theora (with the subtitle renderer on) and of MPEG-2.
+    e.push_back(fixed("-vf scale,screenshot"));
     e.push_back(fixed("-softvol -softvol-max 550"));
     e.push_back(fixed("-wid " + std::to_string(Ui().VideoWindowId())));
     // The window the player draws into belongs to the program: the picture
@@ -86,8 +151,8 @@ std::vector<CommandElement> ComposeCommandLine(const std::string& source)
     e.push_back(fixed("-subfont-autoscale 0"));
     e.push_back(withValue("-ass -ass-styles", TextPath + "SubFontStyle.ass"));
     e.push_back(fixed("-ass-font-scale 1"));
-    e.push_back(fixed("-ass-line-spacing " + std::to_string(p.SUBFONTLINESPACING)));
-    e.push_back(fixed("-volume " + std::to_string(p.VOLUMEMUTE ? 0 : p.VOLUME)));
+    e.push_back(fixed(numericOption("-ass-line-spacing", p.SUBFONTLINESPACING)));
+    e.push_back(fixed(numericOption("-volume", p.VOLUMEMUTE ? 0 : p.VOLUME)));
     if (RestartInfo.Active)
         e.push_back(fixed("-idx"));
     if (p.PLAYPRIORITY >= 0 && p.PLAYPRIORITY < static_cast<int>(std::size(priorities))) {
@@ -101,14 +166,14 @@ std::vector<CommandElement> ComposeCommandLine(const std::string& source)
         const char* option;
     };
     static const Colour colours[] = {
-        {&TPlayerInfo::CHECKBRIGHTNESS, &TPlayerInfo::BRIGHTNESS, "-brightness "},
-        {&TPlayerInfo::CHECKCONTRAST, &TPlayerInfo::CONTRAST, "-contrast "},
-        {&TPlayerInfo::CHECKSATURATION, &TPlayerInfo::SATURATION, "-saturation "},
-        {&TPlayerInfo::CHECKHUE, &TPlayerInfo::HUE, "-hue "},
+        {&TPlayerInfo::CHECKBRIGHTNESS, &TPlayerInfo::BRIGHTNESS, "-brightness"},
+        {&TPlayerInfo::CHECKCONTRAST, &TPlayerInfo::CONTRAST, "-contrast"},
+        {&TPlayerInfo::CHECKSATURATION, &TPlayerInfo::SATURATION, "-saturation"},
+        {&TPlayerInfo::CHECKHUE, &TPlayerInfo::HUE, "-hue"},
     };
     for (const auto& c : colours)
         if (p.*c.use)
-            e.push_back(fixed(c.option + std::to_string(p.*c.value)));
+            e.push_back(fixed(numericOption(c.option, p.*c.value)));
     if (p.AUDIOEQUSE) {
         const int bands[] = {p.AUDIOEQ31, p.AUDIOEQ62, p.AUDIOEQ125, p.AUDIOEQ250, p.AUDIOEQ500,
                              p.AUDIOEQ1K, p.AUDIOEQ2K, p.AUDIOEQ4K, p.AUDIOEQ8K, p.AUDIOEQ16K};
@@ -119,13 +184,14 @@ std::vector<CommandElement> ComposeCommandLine(const std::string& source)
     }
     if (p.ASPECT == 1 || p.ASPECT == 2)
         e.push_back(fixed("-nokeepaspect"));
-    if (p.ASPECTINDEX >= 1 && p.ASPECTINDEX < static_cast<int>(std::size(aspects)))
-        e.push_back(fixed(std::string("-aspect ") + aspects[p.ASPECTINDEX]));
-    // A DVD source is a run of options itself and goes unquoted.
-    if (source.find("-dvd-device") != std::string::npos)
+    if (forcesAspect(p.ASPECTINDEX))
+        e.push_back(fixed(std::string("-aspect ") + aspects[p.ASPECTINDEX].option));
+    // Only the DVD command's own source is a run of options; anything else
+    // is one argument, whatever text it holds.
+    if (SourceKind == skDvd)
         e.push_back(fixed(source));
     else
-        e.push_back(withValue("", source));
+        e.push_back(withValue("", SourceArgument(source)));
     return e;
 }
 

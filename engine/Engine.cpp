@@ -11,6 +11,7 @@
 #include "TextUtil.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +33,7 @@ std::string FontsFolder;
 std::string PlayerProgramFile;
 TOsVersion OsVersion;
 std::shared_ptr<TPlayerLaunch> PlayerLaunch;
+const char* const NoSoundDeviceCaption = "[ 소리 장치를 열 수 없습니다 ]";
 
 namespace {
 
@@ -42,6 +44,29 @@ constexpr auto QuitWait = std::chrono::milliseconds(1000);
 constexpr auto KillWait = std::chrono::milliseconds(1000);
 constexpr auto CloseSettle = std::chrono::milliseconds(50);
 constexpr auto ResumeSettle = std::chrono::milliseconds(100);
+
+// Counts launches and opens: a failure reported late belongs to the open it
+// was found in, and a newer one drops it.
+unsigned openSerial = 0;
+
+const char* const openFailureCaptions[] = {
+    "[ 파일을 열 수 없습니다 : %S ]",
+    "[ 재생할 수 없는 파일입니다 : %S ]",
+    "[ 재생할 파일이 없습니다 : %S ]",
+    "[ 소리 장치를 열 수 없습니다 : %S ]",
+};
+
+// The launch's player has ended and its last output has been parsed: an end
+// the program did not ask for, and no end of file, leaves nothing playing.
+void launchEnded(TPlayerLaunch* launch)
+{
+    if (launch != PlayerLaunch.get() || launch->Quitting)
+        return;
+    if (PlayerState == psOpening)
+        ReportOpenFailure(ofUnplayable, launch->Source);
+    else if (PlayerState == psPlaying || PlayerState == psPaused)
+        Ui().PlayerEnded();
+}
 
 void processPendingMessages()
 {
@@ -111,6 +136,36 @@ void PlayerExited(TPlayerLaunch* launch)
     launch->Exited = true;
     launch->Input.reset();
     launch->AskReaderToStop();
+    if (launch->OutputEnded)
+        launchEnded(launch);
+}
+
+void PlayerOutputEnded(TPlayerLaunch* launch)
+{
+    launch->OutputEnded = true;
+    if (launch->Exited)
+        launchEnded(launch);
+}
+
+std::string OpenFailureCaption(TOpenFailure reason, const std::string& name)
+{
+    return reason < std::size(openFailureCaptions) ? FormatMessage(openFailureCaptions[reason], {name}) : std::string();
+}
+
+void ReportOpenFailure(TOpenFailure reason, const std::string& source)
+{
+    PlayerState = psFailed;
+    const unsigned serial = openSerial;
+    auto report = [reason, source, serial] {
+        if (serial == openSerial && PlayerState == psFailed)
+            Ui().OpenFailed(reason, source);
+    };
+    // From the event loop: a list whose entries fail one after the other
+    // never nests one open inside another.
+    if (Dispatcher())
+        QMetaObject::invokeMethod(Dispatcher(), report, Qt::QueuedConnection);
+    else
+        report();
 }
 
 int PlayerProcess()
@@ -152,18 +207,25 @@ std::string QuoteIfSpaced(const std::string& text)
     return text.find(' ') == std::string::npos ? text : "\"" + text + "\"";
 }
 
-void OpenMedia(const std::string& source)
+namespace {
+void openSource(const std::string& source, bool dvd)
 {
     ShowLoadingAnimation(false);
     ShowAudioAnimation(false);
     if (PlayerProcess() != 0)
         return;
-    if (fileExists(source))
-        SourceKind = skFile;
-    else if (source.find("-dvd-device") != std::string::npos)
+    ++openSerial;
+    if (dvd)
         SourceKind = skDvd;
+    else if (fileExists(source))
+        SourceKind = skFile;
     else
         SourceKind = skAddress;
+    // A path the player could not read fails here, with a message naming it.
+    if (SourceKind == skFile ? ::access(source.c_str(), R_OK) != 0 : !dvd && !HasAddressScheme(source)) {
+        ReportOpenFailure(folderExists(source) ? ofNoMedia : ofUnreadable, source);
+        return;
+    }
     ResumeBeginSource(source, SourceKind == skFile);
     if (Win9xConsent == 0) {
         char answer = Ui().AskYesNo("Win9x OS에서는 제대로 실행되지 않습니다. 계속하시겠습니까?");
@@ -181,13 +243,26 @@ void OpenMedia(const std::string& source)
         Ui().SetTopmost();
     LaunchPlayer(source);
 }
+} // namespace
+
+void OpenMedia(const std::string& source)
+{
+    openSource(source, false);
+}
+
+void OpenDvd(const std::string& source)
+{
+    openSource(source, true);
+}
 
 void LaunchPlayer(const std::string& source)
 {
+    ++openSerial;
     PlayerState = psOpening;
     PlayerStarted = true;
     sweepLaunches();
     auto launch = std::make_shared<TPlayerLaunch>();
+    launch->Source = source;
     launches.push_back(launch);
 
     const std::vector<CommandElement> elements = ComposeCommandLine(source);
@@ -255,6 +330,8 @@ void StopPlayback()
     leaveTopmostWhenPlayingTop();
     PlayerState = psStopped;
     Ui().SetFileLineTimer(false);
+    if (PlayerLaunch)
+        PlayerLaunch->Quitting = true;
     if (PlayerStarted) {
         SendCommand("quit");
         PlayerStarted = false;
@@ -273,6 +350,8 @@ void ClosePlayer()
     PlayerState = psClosed;
     Ui().SetFileLineTimer(false);
     PlayingIndex = -1;
+    if (PlayerLaunch)
+        PlayerLaunch->Quitting = true;
     const int pid = PlayerProcess();
     if (PlayerStarted) {
         SendCommand("quit");
@@ -298,10 +377,12 @@ void KillPlayer()
 
 void RestartPlayer()
 {
+    // The player names a DVD "dvd://" only; the drive is in the DVD source.
+    const std::string source = SourceKind == skDvd && PlayerLaunch ? PlayerLaunch->Source : FileInfo.FileName;
     ClosePlayer();
     std::this_thread::sleep_for(CloseSettle);
     processPendingMessages();
-    LaunchPlayer(FileInfo.FileName);
+    LaunchPlayer(source);
     // A source without a length (a stream) cannot be sought: it starts again.
     if (RestartInfo.ResumePosition <= 0 || RestartInfo.PlayableLength <= 0)
         return;

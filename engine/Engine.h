@@ -1,4 +1,5 @@
 #pragma once
+#include "EngineUi.h"
 #include "SystemInfo.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ enum TPlayerState : uint8_t {
 // Kind of the source last opened.
 enum TSourceKind : uint8_t {
     skFile = 0,     // an existing local file
-    skDvd = 1,      // the source carries "-dvd-device"
+    skDvd = 1,      // the DVD command's source (OpenDvd)
     skAddress = 2,  // anything else, such as a network address
 };
 
@@ -49,7 +50,11 @@ bool PlayerRunning();
 
 void QueryOsVersion();
 void InitPlayerEngine();
+// Opens a file or an address; the source reaches the player as one argument.
 void OpenMedia(const std::string& source);
+// Opens the source the DVD command built ("-dvd-device ... dvd://"), the only
+// source passed as options.
+void OpenDvd(const std::string& source);
 void LaunchPlayer(const std::string& source);
 void StopPlayback();
 void ClosePlayer();
@@ -63,6 +68,14 @@ void ShowAudioAnimation(bool show);
 void ShowLoadingAnimation(bool show);
 int64_t FileSizeKB(const std::string& path);
 std::string QuoteIfSpaced(const std::string& text);
+
+// The on-screen message for a failure, naming the file.
+std::string OpenFailureCaption(TOpenFailure reason, const std::string& name);
+// Reports that the open in progress failed (psFailed; the windows hear of it
+// from the event loop, unless something else was opened or stopped first).
+void ReportOpenFailure(TOpenFailure reason, const std::string& source);
+// Shown while a video plays on without sound.
+extern const char* const NoSoundDeviceCaption;
 
 // Kills the player and waits until every worker thread of every launch has
 // ended, handing over what they still deliver; for program exit and tests.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 void PlayerExited(TPlayerLaunch* launch);
+void PlayerOutputEnded(TPlayerLaunch* launch);
 
 namespace {
 EngineDispatcher* dispatcher = nullptr;
@@ -80,7 +81,7 @@ bool TProcessorThread::handOver(const char* bytes, size_t count)
         // Output of a launch that has been replaced no longer reaches the
         // parser, also within one chunk once a line has relaunched the player.
         ProcessLines(Data, [launch](std::string_view line) {
-            if (PlayerLaunch.get() == launch)
+            if (PlayerLaunch.get() == launch && !launch->Quitting)
                 HandlePlayerLine(line);
         });
     });
@@ -88,6 +89,17 @@ bool TProcessorThread::handOver(const char* bytes, size_t count)
 }
 
 void TProcessorThread::run()
+{
+    readOutput();
+    // Without the GUI thread's dispatcher (the program is ending) nobody waits
+    // for the end of a player any more.
+    if (Dispatcher()) {
+        TPlayerLaunch* launch = launch_;
+        RunOnGuiThread([launch] { PlayerOutputEnded(launch); });
+    }
+}
+
+void TProcessorThread::readOutput()
 {
     Data.clear();
     // Non-blocking, so that a batch takes exactly what the pipe holds.

@@ -35,6 +35,7 @@ protected:
     void run() override;
 
 private:
+    void readOutput();
     bool handOver(const char* bytes, size_t count);
     TPlayerLaunch* launch_;
     int outputFd_;
@@ -62,8 +63,13 @@ public:
     TPlayerLaunch();
     ~TPlayerLaunch();
 
+    std::string Source;      // what was opened, as given to LaunchPlayer
     pid_t Process = -1;      // valid until Exited
     bool Exited = false;     // PlayerExited has run for this launch
+    bool OutputEnded = false; // the reader has handed over its last output
+    // Told to quit: what it still prints (status lines above all) no longer
+    // reaches the parser.
+    bool Quitting = false;
     UniqueFd Input;          // the player's standard input (our write end)
     UniqueFd Output;         // the player's standard output (our read end)
     UniqueFd StopReader;     // eventfd: asks the reader to finish

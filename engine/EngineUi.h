@@ -1,5 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <string>
+
+// Why a source could not be played.
+enum TOpenFailure : uint8_t {
+    ofUnreadable = 0,     // missing or unreadable file
+    ofUnplayable = 1,     // the player ended before playback began
+    ofNoMedia = 2,        // a folder with no media in it
+    ofNoSoundDevice = 3,  // sound alone, and no sound device to play it on
+};
 
 // What the engine and the other display-free logic need from the windows.
 // The forms implement it; tests give a recording stand-in. Every call happens
@@ -38,8 +47,16 @@ public:
     // play took the step; false leaves it to the engine's plain rule (the
     // next entry, or Stop after the last).
     virtual bool EndOfFile() { return false; }
+    // The source could not be played; the engine is in psFailed and the
+    // player, if one was started, is ending. Comes from the event loop, never
+    // from inside the open.
+    virtual void OpenFailed(TOpenFailure /*reason*/, const std::string& /*source*/) {}
+    // The player ended by itself while it played (not at the end of a file).
+    virtual void PlayerEnded() {}
 
-    // Window geometry and stacking.
+    // Window geometry and stacking. VideoShapeKnown: the player has told the
+    // video's size and aspect; the windows place the picture for them.
+    virtual void VideoShapeKnown() {}
     virtual void ResizeToVideo(int /*mode*/) {}
     virtual void SetTopmost() {}
     virtual void SetNotTopmost() {}

@@ -5,6 +5,7 @@
 #include "Capture.h"
 #include "EngineUi.h"
 #include "Engine.h"
+#include "EngineThreads.h"
 #include "MediaInfoDll.h"
 #include "Records.h"
 #include "ResumeStore.h"
@@ -152,8 +153,22 @@ void setText(std::string& field, std::string_view v) { field.assign(v); }
 void setInt(int& field, std::string_view v) { field = IntegerOfText(v); }
 void setNumber(double& field, std::string_view v) { field = NumberOfText(v).value_or(0.0); }
 
+// What the player was started on (the name it reports comes later, if at all).
+std::string launchedSource()
+{
+    return PlayerLaunch ? PlayerLaunch->Source : FileInfo.FileName;
+}
+
 void endOfFile()
 {
+    // The player also says "EOF" when it gives up on a file it cannot play.
+    if (PlayerState == psOpening) {
+        ReportOpenFailure(ofUnplayable, launchedSource());
+        return;
+    }
+    // A failure already reported, or a stop, takes no step of its own.
+    if (PlayerState == psFailed || PlayerState == psStopped || PlayerState == psClosed)
+        return;
     ResumeSourceEnded();
     if (Ui().EndOfFile())
         return;
@@ -436,6 +451,8 @@ void playbackStartRule()
         }
     }
     Ui().SetFileLineTimer(true);
+    if (SoundDeviceMissing && HasVideo)
+        Ui().ShowCommandCaption(NoSoundDeviceCaption);
     if (!PlayerInfo.GENERALSUBSHOW)
         SendCommand("set_property sub_visibility 0");
     ApplyTrackChoice();
@@ -457,6 +474,11 @@ void enterPlaying()
 void audioOnlyRule()
 {
     HasVideo = false;
+    // Sound alone with no device to play it on: nothing would be seen or heard.
+    if (SoundDeviceMissing) {
+        ReportOpenFailure(ofNoSoundDevice, launchedSource());
+        return;
+    }
     showLength();
     enterPlaying();
     ShowAudioAnimation(true);
@@ -489,6 +511,7 @@ void videoOutputRule(std::string_view line)
         return;
     VideoInfo.Width = IntegerOfText(line.substr(0, x));
     VideoInfo.Height = IntegerOfText(line.substr(x + 1));
+    Ui().VideoShapeKnown();
     showLength();
     enterPlaying();
     if (!FullScreen && PlayerInfo.PLAYWINDOWSIZE)
@@ -552,6 +575,8 @@ void HandlePlayerLine(std::string_view line)
         AudioInfo.Decoder.assign(line.substr(22));
     else if (beginsWith(line, "Selected audio codec:"))
         selectedAudioCodecRule(line);
+    else if (contains(line, "Could not open/initialize audio device"))
+        SoundDeviceMissing = true;
     else if (contains(line, "Video: no video"))
         audioOnlyRule();
     else if (contains(line, "VO:"))

@@ -15,6 +15,7 @@ int PlayingIndex = -1;
 bool FullScreen = false;
 bool DesktopFitted = false;
 bool HasVideo = true;
+bool SoundDeviceMissing = false;
 uint8_t SeekMessageKind = 0;
 
 void ResetMediaInfo()
@@ -28,6 +29,7 @@ void ResetMediaInfo()
     PlayingIndex = -1;
     PlayerInfo.Speed = 1.0;
     HasVideo = true;
+    SoundDeviceMissing = false;
 }
 
 void ResetAllRecords()
@@ -46,5 +48,6 @@ void ResetAllRecords()
     PlayIndex = -1;
     PlayingIndex = -1;
     HasVideo = true;
+    SoundDeviceMissing = false;
     SeekMessageKind = 0;
 }

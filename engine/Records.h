@@ -197,6 +197,9 @@ extern bool DesktopFitted;
 
 // True until the player reports that the media has no video.
 extern bool HasVideo;
+// The player said it could not open the sound device (it plays on without
+// sound).
+extern bool SoundDeviceMissing;
 // Which message the next position answer produces (0..6).
 extern uint8_t SeekMessageKind;
 

@@ -2,10 +2,9 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
-#include <QWindow>
 
 #include "Engine.h"
 #include "FocusButton.h"
@@ -13,6 +12,7 @@
 #include "SkinImage.h"
 #include "Skins.h"
 #include "WidgetUtil.h"
+#include "WindowMover.h"
 
 namespace {
 
@@ -59,12 +59,8 @@ TfrmPlayInfo::TfrmPlayInfo(QWidget* parent)
     setPalette(pal);
 
     ImageTitle = MakeImage(this, QRect(0, 0, FormWidth, 25), true);
-    // A press on the title lets the window manager move the window with the
-    // pointer, as a caption drag would.
-    ImageTitle->OnMouseDown = [this](QMouseEvent* event) {
-        if (event->button() == Qt::LeftButton && windowHandle())
-            windowHandle()->startSystemMove();
-    };
+    // Dragging the title moves the window, as a caption drag would.
+    (new TWindowMover(this))->AddHandle(ImageTitle);
 
     GroupBoxVideo = new QGroupBox(QStringLiteral("비디오 정보"), this);
     GroupBoxVideo->setGeometry(10, 39, 410, 175);

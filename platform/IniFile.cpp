@@ -3,6 +3,8 @@
 #include "AtomicFile.h"
 #include "TextUtil.h"
 
+#include <unordered_set>
+
 namespace {
 
 std::string_view withoutBom(std::string_view s)
@@ -92,35 +94,92 @@ void IniFile::store(const std::vector<Line>& lines) const
         throw IniWriteError(path_);
 }
 
-std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view def) const
+namespace {
+
+std::string lookupName(std::string_view section, std::string_view key)
 {
-    std::vector<Line> lines = load();
-    bool inSection = false;
-    bool sectionSeen = false;
-    for (const Line& l : lines) {
+    std::string name = asciiLower(section);
+    name.push_back('\0');
+    name += asciiLower(key);
+    return name;
+}
+
+} // namespace
+
+namespace {
+
+// Calls visit(section in lower case, key, value) for each key line that
+// counts, in file order, until visit returns false: the lines of the first
+// section of each name; a later section of the same name is not read.
+template <typename Lines, typename Visit>
+void forEachKey(const Lines& lines, Visit visit)
+{
+    std::unordered_set<std::string> sectionsSeen;
+    bool active = false;
+    std::string section;
+    for (const auto& l : lines) {
         std::string_view name;
         if (sectionOf(l.text, name)) {
-            // Only the first section of that name counts.
-            if (inSection)
-                break;
-            inSection = !sectionSeen && equalsNoCase(name, section);
-            if (inSection)
-                sectionSeen = true;
+            section = asciiLower(name);
+            active = sectionsSeen.insert(section).second;
             continue;
         }
-        if (!inSection)
-            continue;
         std::string_view k, v;
-        if (keyOf(l.text, k, v) && equalsNoCase(k, key))
-            return std::string(v);
+        if (active && keyOf(l.text, k, v) && !visit(section, k, v))
+            return;
     }
-    return std::string(def);
+}
+
+} // namespace
+
+IniFile::Snapshot IniFile::snapshot() const
+{
+    Snapshot snap;
+    forEachKey(load(), [&](const std::string& section, std::string_view key, std::string_view value) {
+        snap.values_.emplace(lookupName(section, key), std::string(value));   // the first key wins
+        return true;
+    });
+    return snap;
+}
+
+const std::string* IniFile::Snapshot::find(std::string_view section, std::string_view key) const
+{
+    const auto it = values_.find(lookupName(section, key));
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+std::string IniFile::Snapshot::readString(std::string_view section, std::string_view key, std::string_view def) const
+{
+    const std::string* value = find(section, key);
+    return value ? *value : std::string(def);
+}
+
+bool IniFile::Snapshot::keyExists(std::string_view section, std::string_view key) const
+{
+    return find(section, key) != nullptr;
+}
+
+std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const
+{
+    const std::string wanted = asciiLower(section);
+    std::optional<std::string> found;
+    forEachKey(load(), [&](const std::string& s, std::string_view k, std::string_view v) {
+        if (s != wanted || !equalsNoCase(k, key))
+            return true;
+        found = std::string(v);
+        return false;
+    });
+    return found;
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view def) const
+{
+    return find(section, key).value_or(std::string(def));
 }
 
 bool IniFile::keyExists(std::string_view section, std::string_view key) const
 {
-    const std::string marker("\x01\x02missing\x02\x01");
-    return readString(section, key, marker) != marker;
+    return find(section, key).has_value();
 }
 
 std::vector<std::string> IniFile::sectionNames() const

@@ -220,6 +220,12 @@ std::string registryDirectory()
     return base + "/TovanRegistry";
 }
 
+void removeStaleRegistryTemporaries()
+{
+    for (RegRoot root : {RegRoot::CurrentUser, RegRoot::LocalMachine, RegRoot::ClassesRoot})
+        removeStaleTemporaries(Registry(root).fileName());
+}
+
 Registry::Registry(RegRoot root) : root_(root) {}
 
 std::string Registry::fileName() const

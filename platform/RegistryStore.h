@@ -41,3 +41,7 @@ private:
 
 // The folder holding the store's files.
 std::string registryDirectory();
+
+// Removes the temporaries of changes whose writer was killed (see
+// removeStaleTemporaries), for every root.
+void removeStaleRegistryTemporaries();

@@ -401,9 +401,8 @@ bool TPlayList::WritePlayListFile(const std::string& chosen, std::string& writte
         return false;
     const std::string name = PlayListFileName(chosen);
     std::string content;
-    // The locations' own bytes: the list's texts are only their display.
-    for (int i = 0; i < count && i < static_cast<int>(PlayListPaths.size()); ++i) {
-        const std::string& text = PlayListPaths[i];
+    for (int i = 0; i < count; ++i) {
+        std::string text = view_.ItemText(i);
         // A line break inside a name would split it into two entries.
         if (BreaksLine(text)) {
             noteLineBreakLeftOut(name);
@@ -518,9 +517,9 @@ void TPlayList::AddPlayListFile(const std::string& listPath)
     PlayListUpdateScope update(view_);
     scan_->missing += content.Missing;
     int first = -1;
-    // Entries are named one by one, like files on the command line: each is
-    // added as itself, whatever its extension.
     for (const std::string& location : content.Locations) {
+        if (!IsAddressLocation(location) && !IsPlayableFile(location))
+            continue;
         PlayIndex = ensureEntry(location);
         if (first < 0)
             first = PlayIndex;

@@ -10,13 +10,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
-#include <QTimer>
 #include <QUrl>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -25,7 +22,6 @@
 #include "EdgeResize.h"
 #include "FilePaths.h"
 #include "FocusButton.h"
-#include "Geometry.h"
 #include "PlayListStrips.h"
 #include "PlayOrder.h"
 #include "ScreenPlacement.h"
@@ -33,7 +29,7 @@
 #include "Skins.h"
 #include "WidgetUtil.h"
 #include "WindowRegion.h"
-#include "X11Window.h"
+#include "WindowMover.h"
 
 namespace {
 
@@ -295,16 +291,6 @@ void TPlayListDock::mousePressEvent(QMouseEvent* event)
     owner_->FormMouseDown(event);
 }
 
-void TPlayListDock::mouseMoveEvent(QMouseEvent* event)
-{
-    owner_->DragMove(event);
-}
-
-void TPlayListDock::mouseReleaseEvent(QMouseEvent*)
-{
-    owner_->DragEnd();
-}
-
 TfrmPlayListTitle::TfrmPlayListTitle(TfrmPlayList* owner) : TPlayListDock(owner)
 {
     resize(320, 26);
@@ -398,7 +384,7 @@ void TfrmPlayListWindow::SaveList()
         return;
     std::string written, error;
     if (!list_->WritePlayListFile(chosen.toStdString(), written, error))
-        QMessageBox::critical(window(), QStringLiteral("Error"), QString::fromStdString(error));
+        AskMessageBox(window(), QMessageBox::Critical, QStringLiteral("Error"), QString::fromStdString(error));
 }
 
 TfrmPlayListControl::TfrmPlayListControl(TfrmPlayList* owner) : TPlayListDock(owner)
@@ -500,7 +486,7 @@ void TfrmPlayListControl::FocusButtonLoopClick()
 // ---- the playlist form ----------------------------------------------------
 
 TfrmPlayList::TfrmPlayList()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), snapTimer_(new QTimer(this))
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), mover_(new TWindowMover(this, SnapDistance))
 {
     setWindowTitle(QStringLiteral("재생목록"));
     resize(400, 200);
@@ -510,6 +496,7 @@ TfrmPlayList::TfrmPlayList()
             {ConfigIni->PLAYLIST_LEFT, ConfigIni->PLAYLIST_TOP, ConfigIni->PLAYLIST_WIDTH, ConfigIni->PLAYLIST_HEIGHT},
             this));
     setAcceptDrops(true);
+    SetScreenSnap(this, true);
 
     auto* layout = new DockLayout(this);
     Title = new TfrmPlayListTitle(this);
@@ -522,10 +509,6 @@ TfrmPlayList::TfrmPlayList()
         dock->setAttribute(Qt::WA_NoSystemBackground, false);
     // Keys reach the form before the list, as Ctrl+A and Delete belong to it.
     Window->JvListBoxFileList->installEventFilter(this);
-
-    snapTimer_->setSingleShot(true);
-    snapTimer_->setInterval(150);
-    connect(snapTimer_, &QTimer::timeout, this, [this] { snapAfterSystemMove(); });
 }
 
 TfrmPlayList::~TfrmPlayList()
@@ -541,64 +524,7 @@ void TfrmPlayList::FormMouseDown(QMouseEvent* event)
     setCursor(CursorForKind(ResizeCursorKind));
     if (ResizeCursorKind != 0)
         return;
-    setCursor(Qt::SizeAllCursor);
-    QWindow* handle = windowHandle();
-    systemMove_ = handle && handle->startSystemMove();
-    if (systemMove_) {
-        snapTimer_->start();
-        return;
-    }
-    // No window manager move: follow the pointer ourselves.
-    manualDrag_ = true;
-    dragOffset_ = event->globalPosition().toPoint() - pos();
-}
-
-void TfrmPlayList::DragMove(QMouseEvent* event)
-{
-    if (!manualDrag_ || !(event->buttons() & Qt::LeftButton))
-        return;
-    move(event->globalPosition().toPoint() - dragOffset_);
-    snapToWorkArea();
-}
-
-void TfrmPlayList::DragEnd()
-{
-    if (manualDrag_) {
-        manualDrag_ = false;
-        unsetCursor();
-    }
-}
-
-void TfrmPlayList::snapToWorkArea()
-{
-    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect g = geometry();
-    const QRect a = s->availableGeometry();
-    const TBounds b = SnapToWorkArea({g.x(), g.y(), g.width(), g.height()}, {a.x(), a.y(), a.width(), a.height()},
-                                     SnapDistance);
-    if (b.Left != g.x() || b.Top != g.y())
-        move(b.Left, b.Top);
-}
-
-void TfrmPlayList::snapAfterSystemMove()
-{
-    // The window manager's move loop owns the window while a button is held.
-    if (PointerButtonsHeld()) {
-        snapTimer_->start();
-        return;
-    }
-    systemMove_ = false;
-    unsetCursor();
-    snapToWorkArea();
-}
-
-void TfrmPlayList::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    if (systemMove_)
-        snapTimer_->start();
+    mover_->Press(event);
 }
 
 void TfrmPlayList::mousePressEvent(QMouseEvent* event)

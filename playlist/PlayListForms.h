@@ -11,7 +11,7 @@
 #include "PlayList.h"
 #include "PlayListView.h"
 
-class QTimer;
+class TWindowMover;
 class TSkinImage;
 class TFocusButton;
 class TfrmPlayList;
@@ -60,8 +60,6 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
     TfrmPlayList* owner_;
 };
 
@@ -151,11 +149,8 @@ public:
     TfrmPlayListWindow* Window;
     TfrmPlayListControl* Control;
 
-    // Window drag from a docked form or picture; the move and release of a
-    // drag the window manager does not take over.
+    // Window drag from a docked form or picture.
     void FormMouseDown(QMouseEvent* event);
-    void DragMove(QMouseEvent* event);
-    void DragEnd();
     // Ctrl+A and Delete; true when the key was taken.
     bool FormKeyDown(QKeyEvent* event);
     void JvDragDropPlayListDrop(const std::vector<std::string>& paths);
@@ -168,19 +163,13 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     void showEvent(QShowEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void moveEvent(QMoveEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void dragEnterEvent(QDragEnterEvent*) override;
     void dropEvent(QDropEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void snapToWorkArea();
-    void snapAfterSystemMove();
-    QTimer* snapTimer_;
-    bool systemMove_ = false;
-    bool manualDrag_ = false;
-    QPoint dragOffset_;
+    TWindowMover* mover_;
 };
 
 // The one playlist form of the run: created on first use and only hidden

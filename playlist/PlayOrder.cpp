@@ -17,11 +17,25 @@ PlayOrderUi* currentUi = &silentUi;
 // History kept for Previous in random order; older steps are dropped.
 constexpr size_t HistoryLimit = 10000;
 
+// The name a message gives a location: its file or folder name.
+std::string shownName(std::string location)
+{
+    while (location.size() > 1 && location.back() == '/')
+        location.pop_back();
+    const std::string name = FileNamePart(location);
+    return name.empty() ? location : name;
+}
+
 } // namespace
 
 void PlayOrderUi::ShowCommandCaption(const std::string& text)
 {
     Ui().ShowCommandCaption(text);
+}
+
+void PlayOrderUi::ClearCommandCaption()
+{
+    Ui().ClearCommandCaption();
 }
 
 PlayOrderUi& OrderUi()
@@ -67,6 +81,8 @@ void TPlayOrder::Play()
     PlayOrderUi& ui = OrderUi();
     if (PlayListPaths.empty())
         return;
+    if (!passingFailure_)
+        failed_.clear();
     // The indices are positions; never use one outside the list.
     PlayIndex = std::min(PlayIndex, count() - 1);
     if (PlayingIndex != PlayIndex || PlayIndex == -1) {
@@ -82,8 +98,15 @@ void TPlayOrder::Play()
         PlayIndex = std::clamp(PlayIndex, 0, count() - 1);
         const std::string location = PlayListPaths[static_cast<size_t>(PlayIndex)];
         notePlayed(location, navigating_);
+        const unsigned started = ++starts_;
         PlayerEngine().OpenMedia(location);
-        ui.ProcessMessages();
+        // An open that failed at once is reported from the event loop; taking
+        // the report in here would nest the next open inside this one.
+        if (PlayerEngine().State() != psFailed)
+            ui.ProcessMessages();
+        // A failure reported meanwhile has moved on (or stopped) already.
+        if (starts_ != started || PlayerEngine().State() == psStopped)
+            return;
         if (PlayListPaths.empty())
             return;
         PlayIndex = std::clamp(PlayIndex, 0, count() - 1);
@@ -112,15 +135,21 @@ void TPlayOrder::Pause()
     OrderUi().ShowCommandCaption("[ 일시정지 ]");
 }
 
-void TPlayOrder::Stop()
+void TPlayOrder::enterIdle()
 {
     PlayOrderUi& ui = OrderUi();
+    ui.ClearCommandCaption();
     ui.HideVideoPanel();
     ui.HideProgress();
     PlayerEngine().StopPlayback();
     ui.SetPlayButton(psStopped);
     ui.SetTitle(IdleTitle);
-    ui.ShowCommandCaption("[ 정지 ]");
+}
+
+void TPlayOrder::Stop()
+{
+    enterIdle();
+    OrderUi().ShowCommandCaption("[ 정지 ]");
 }
 
 void TPlayOrder::startEntry(int index, bool fromHistory)
@@ -220,8 +249,40 @@ void TPlayOrder::PlayEntry(int index)
 
 void TPlayOrder::EndOfFile()
 {
+    // The entry has ended: starting it again (repeat of a one-entry list)
+    // opens it anew.
+    PlayingIndex = -1;
     if (!stepForward())
         Stop();
+}
+
+void TPlayOrder::OpenFailed(TOpenFailure reason, const std::string& source)
+{
+    const std::string caption = OpenFailureCaption(reason, shownName(source));
+    if (PlayIndex >= 0 && PlayIndex < count())
+        failed_.insert(PlayListPaths[static_cast<size_t>(PlayIndex)]);
+    PlayingIndex = -1;
+    const int next = nextIndex();
+    if (next < 0 || failed_.count(PlayListPaths[static_cast<size_t>(next)])) {
+        enterIdle();
+        OrderUi().ShowCommandCaption(caption);
+        return;
+    }
+    passingFailure_ = true;
+    startEntry(next, false);
+    passingFailure_ = false;
+    OrderUi().ShowCommandCaption(caption);
+}
+
+void TPlayOrder::PlayerEnded()
+{
+    enterIdle();
+}
+
+void TPlayOrder::NothingToPlay(const std::string& folder)
+{
+    enterIdle();
+    OrderUi().ShowCommandCaption(OpenFailureCaption(ofNoMedia, shownName(folder)));
 }
 
 void TPlayOrder::ToggleLoop()

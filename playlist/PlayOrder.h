@@ -1,5 +1,7 @@
 #pragma once
 #include <chrono>
+#include "EngineUi.h"
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -19,8 +21,9 @@ public:
     // Shows Pause exactly for psPlaying, Play otherwise.
     virtual void SetPlayButton(int /*playerState*/) {}
     virtual void SetTitle(const std::string& /*text*/) {}
-    // Defaults to the engine interface's on-screen message.
+    // Default to the engine interface's on-screen message.
     virtual void ShowCommandCaption(const std::string& text);
+    virtual void ClearCommandCaption();
     // After the old player was closed: wait 50 ms, then run pending events.
     virtual void SettleAfterClose() {}
     virtual void ProcessMessages() {}
@@ -52,6 +55,14 @@ public:
     void PlayEntry(int index);
     // The player reported the end of the file.
     void EndOfFile();
+    // The entry being opened could not be played: says so naming it, and
+    // goes on to the next entry of the order; stops with the message once
+    // the order comes back to an entry that failed since the last success.
+    void OpenFailed(TOpenFailure reason, const std::string& source);
+    // The player ended by itself while playing: the idle screen.
+    void PlayerEnded();
+    // A folder without media was to be played: the idle screen and a message.
+    void NothingToPlay(const std::string& folder);
 
     // The switches: invert the setting and start a new round.
     void ToggleLoop();
@@ -78,6 +89,8 @@ private:
     // A random entry not played in this round other than `exclude`; -1 if none.
     int randomUnplayed(int exclude);
     void startEntry(int index, bool fromHistory);
+    // Nothing plays: the logo, the labels and the thumb at zero, Play shown.
+    void enterIdle();
     void notePlayed(const std::string& location, bool fromHistory);
     static int count();
 
@@ -89,6 +102,12 @@ private:
     bool navigating_ = false;
     std::string notice_;
     std::chrono::steady_clock::time_point noticeUntil_{};
+    // Entries that failed since something last played, and whether Play is
+    // moving on from such a failure.
+    std::unordered_set<std::string> failed_;
+    bool passingFailure_ = false;
+    // Counts the entries started, so Play sees when another began meanwhile.
+    unsigned starts_ = 0;
 };
 
 // The process-wide order and the windows it talks to (a silent default until

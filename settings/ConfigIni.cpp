@@ -1,5 +1,6 @@
 #include "ConfigIni.h"
 
+#include "AtomicFile.h"
 #include "ProgramPaths.h"
 #include "SystemInfo.h"
 #include "TextUtil.h"
@@ -224,6 +225,7 @@ TConfigIni::TConfigIni(const ScreenMetrics& screen)
 {
     // Without a folder or file the defaults still apply; the next save reports.
     makeFolders(TextPath);
+    removeStaleTemporaries(ini_.fileName());
     if (!fileExists(ini_.fileName())) {
         int fd = ::open(ini_.fileName().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0)
@@ -234,11 +236,17 @@ TConfigIni::TConfigIni(const ScreenMetrics& screen)
 
 TConfigIni::~TConfigIni()
 {
+    // Nothing may leave a destructor: a file that cannot be written is said.
     try {
         Save();
-    } catch (const IniWriteError& e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
+}
+
+bool TConfigIni::Writable() const
+{
+    return fileReplaceable(FileName());
 }
 
 void TConfigIni::Load()
@@ -260,9 +268,11 @@ void TConfigIni::Load()
     SKIN_NAME = "Default";
     CAPTURE_PATH.clear();
 
+    // One reading of the file for all keys.
+    const IniFile::Snapshot ini = ini_.snapshot();
     for (const SettingKey& k : keyTable) {
         void* field = k.Field(*this);
-        std::string text = ini_.readString(k.Section, k.Key, "");
+        std::string text = ini.readString(k.Section, k.Key, "");
         switch (k.Type) {
         case SettingType::Int: {
             int& v = *static_cast<int*>(field);
@@ -276,7 +286,7 @@ void TConfigIni::Load()
         }
         case SettingType::Str: {
             std::string& v = *static_cast<std::string*>(field);
-            if (ini_.keyExists(k.Section, k.Key))
+            if (ini.keyExists(k.Section, k.Key))
                 v = text.substr(0, MaxStringLength);
             break;
         }

@@ -40,6 +40,8 @@ public:
     void Save();   // throws IniWriteError
 
     const std::string& FileName() const { return ini_.fileName(); }
+    // False when a save cannot replace the file (it or its folder is read-only).
+    bool Writable() const;
 
     int POSITION_LEFT = 0;
     int POSITION_TOP = 0;

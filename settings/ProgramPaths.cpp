@@ -54,6 +54,7 @@ void InitProgramPaths()
 void InitProgramPaths(const std::string& executable)
 {
     ProgramName = baseNameWithoutExtension(executable);
+    removeStaleRegistryTemporaries();
     Registry hkcu(RegRoot::CurrentUser);
     const std::string key = ProgramRegistryKey();
     hkcu.createKey(key);

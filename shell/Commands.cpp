@@ -336,14 +336,13 @@ void TfrmPlayerWindow::DvdDriveClick(QObject* sender)
     if (!item || !m)
         return;
     const std::string drive = item->text().toStdString();
-    SourceKind = skDvd;
     ShellClearList();
     ShowVideoPanel();
     m->PlayerTrackbar->ResetProgress();
     ClosePlayer();
     QThread::msleep(50);
     ProcessMessages();
-    OpenMedia(DvdSource(drive));
+    OpenDvd(DvdSource(drive));
     ProcessMessages();
     m->PlayerControl->SetPlayButton(psPlaying);
     m->PlayerTitle->LabelTitle->setText("DVD");
@@ -487,6 +486,7 @@ void TfrmPlayerWindow::SubmenuAspectClick(QObject* sender)
     else
         return;
     ApplyAspectChoice();
+    PlacePicture();
 }
 
 void TfrmPlayerWindow::SubmenuAspectIndexClick(QObject* sender)
@@ -496,6 +496,7 @@ void TfrmPlayerWindow::SubmenuAspectIndexClick(QObject* sender)
         return;
     PlayerInfo.ASPECTINDEX = item->data().toInt();
     ApplyAspectChoice();
+    PlacePicture();
 }
 
 // "크기조절&", "기타설정&" and the rest.

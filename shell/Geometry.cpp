@@ -56,19 +56,39 @@ TBounds VideoFitBounds(const TVideoFitInput& in)
     return b;
 }
 
-TPoint CaptionOrigin(int panelWidth, int panelHeight, double aspect)
+double DisplayAspect(double forced, double reported, int videoWidth, int videoHeight)
 {
-    if (!(aspect > 0))
-        return {5, 5};
+    const bool sized = videoWidth > 0 && videoHeight > 0;
+    // Without a picture (nothing yet, audio only) there is no shape to keep.
+    if (!(reported > 0) && !sized)
+        return 0;
+    if (forced > 0)
+        return forced;
+    if (reported > 0)
+        return reported;
+    return sized ? static_cast<double>(videoWidth) / videoHeight : 0;
+}
+
+TBounds PictureRect(int panelWidth, int panelHeight, double aspect, int shape)
+{
+    if (!(aspect > 0) || shape == shStretch || panelWidth <= 0 || panelHeight <= 0)
+        return {0, 0, std::max(panelWidth, 0), std::max(panelHeight, 0)};
+    // Full height first; too wide (or, covering, too narrow) goes by the width.
     double w = panelHeight * aspect;
     double h = panelHeight;
-    if (w > panelWidth) {
+    if (shape == shCover ? w < panelWidth : w > panelWidth) {
         w = panelWidth;
         h = panelWidth / aspect;
     }
     const int pw = RoundHalfEven(w);
     const int ph = RoundHalfEven(h);
-    return {(panelWidth - pw) / 2 + 5, (panelHeight - ph) / 2 + 5};
+    return {(panelWidth - pw) / 2, (panelHeight - ph) / 2, pw, ph};
+}
+
+TPoint CaptionOrigin(int panelWidth, int panelHeight, double aspect, int shape)
+{
+    const TBounds r = PictureRect(panelWidth, panelHeight, aspect, shape);
+    return {std::max(r.Left, 0) + 5, std::max(r.Top, 0) + 5};
 }
 
 std::string RectangleCommand(int width, int height)

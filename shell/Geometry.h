@@ -51,9 +51,25 @@ struct TVideoFitInput {
 // the window itself.
 TBounds VideoFitBounds(const TVideoFitInput& in);
 
+// How the picture takes the video panel, by the "ASPECT" setting: fitted
+// inside with black bars, covering the panel with the overflow cut off (both
+// keep the picture's shape), or stretched to the panel.
+enum TPictureShape { shFit = 0, shCover = 1, shStretch = 2 };
+
+// The picture's display aspect: a ratio forced in the menu or settings, else
+// the one the player reported, else the ratio of its pixel size; 0 while no
+// picture is known.
+double DisplayAspect(double forced, double reported, int videoWidth, int videoHeight);
+
+// The rectangle of the picture in a W x H panel, centred: the aspect fitted
+// into the panel (or covering it). An unknown aspect, or the stretched
+// shape, gives the whole panel.
+TBounds PictureRect(int panelWidth, int panelHeight, double aspect, int shape = shFit);
+
 // Where the on-screen message goes inside a W x H panel showing a picture of
-// the given aspect: 5 pixels inside the picture's top-left corner.
-TPoint CaptionOrigin(int panelWidth, int panelHeight, double aspect);
+// the given aspect: 5 pixels inside the top-left corner of the picture's
+// visible part.
+TPoint CaptionOrigin(int panelWidth, int panelHeight, double aspect, int shape = shFit);
 
 // The rectangle command telling the player about a new panel size.
 std::string RectangleCommand(int width, int height);

@@ -121,12 +121,34 @@ bool ActsOnRelease(int key)
     return key == Qt::Key_F1 || key == Qt::Key_F5 || key == Qt::Key_F6;
 }
 
+// Keys of the numeric pad that stand for a main key: its Enter, and with
+// NumLock off its arrows and page keys. Its digits and signs are none of the
+// map's keys.
+int KeypadKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Enter:
+        return Qt::Key_Return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return key;
+    default:
+        return 0;
+    }
+}
+
 // The key itself, whatever Shift made of its character: Shift+[ arrives as
-// "{" on most layouts. Keys of the numeric pad are none of the map's keys.
+// "{" on most layouts.
 int PhysicalKey(const QKeyEvent& event)
 {
     if (event.modifiers() & Qt::KeypadModifier)
-        return 0;
+        return KeypadKey(event.key());
     switch (event.key()) {
     case Qt::Key_BraceLeft:
         return Qt::Key_BracketLeft;
@@ -136,6 +158,8 @@ int PhysicalKey(const QKeyEvent& event)
         return Qt::Key_Slash;
     case Qt::Key_Backtab:   // Shift+Tab; not mapped, but keep it a tab
         return Qt::Key_Tab;
+    case Qt::Key_Enter:     // an Enter key outside the pad, on some keyboards
+        return Qt::Key_Return;
     default:
         return event.key();
     }

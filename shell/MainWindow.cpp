@@ -29,6 +29,8 @@
 #include "SubtitleStyle.h"
 #include "TextFiles.h"
 #include "UpdateWindows.h"
+#include "WidgetUtil.h"
+#include "WindowMover.h"
 #include "WindowRegion.h"
 #include "X11Window.h"
 
@@ -77,7 +79,7 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , arguments_(std::move(arguments))
     , layout_(new DockLayout(this))
-    , snapTimer_(new QTimer(this))
+    , mover_(new TWindowMover(this, SnapDistance))
 {
     setObjectName("frmMain");
     // The window title is what the task bar shows: the application's title.
@@ -85,11 +87,12 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     setMinimumSize(350, 350);
     setAcceptDrops(true);
     SetScreenSnap(this, true);
-    snapTimer_->setSingleShot(true);
-    snapTimer_->setInterval(150);
-    connect(snapTimer_, &QTimer::timeout, this, &TfrmMain::SnapAfterMove);
     // Key preview: the window sees every key before the focused child.
     qApp->installEventFilter(this);
+    // The end of the desktop session closes as the close button does; however
+    // the event loop ends, the close path runs while it can still hand over.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { CloseFromOutside(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { FormDestroy(); });
     FormCreate();
 }
 
@@ -209,6 +212,7 @@ void TfrmMain::FormShow()
 
 void TfrmMain::StartUpAfterShow()
 {
+    ReportUnwritableSettings();
     CheckForUpdateAtStart();
     if (!arguments_.empty()) {
         OpenLocations(arguments_);
@@ -238,6 +242,18 @@ void TfrmMain::CheckForUpdateAtStart()
     CheckForUpdate(this, TUpdateCheckOrigin::Start);
 }
 
+void TfrmMain::ReportUnwritableSettings()
+{
+    if (!ConfigIni || ConfigIni->Writable())
+        return;
+    const std::string& file = ConfigIni->FileName();
+    std::fprintf(stderr, "%s: the settings file %s cannot be written; changed settings will not be kept\n",
+                 ProgramName.c_str(), file.c_str());
+    PostMessageBox(this, QMessageBox::Warning, QApplication::applicationDisplayName(),
+                   QString::fromUtf8("설정 파일에 쓸 수 없습니다 (읽기 전용).\n바뀐 설정은 저장되지 않습니다.\n\n")
+                       + QString::fromStdString(file));
+}
+
 void TfrmMain::CreateConfigDialog()
 {
     if (TfrmConfig* dialog = ::CreateConfigDialog(this))
@@ -262,6 +278,20 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
+void TfrmMain::CloseFromOutside()
+{
+    if (destroyed_)
+        return;
+    // Before the event loop runs, closing could not end it: ask again soon.
+    if (QThread::currentThread()->loopLevel() == 0) {
+        QTimer::singleShot(50, this, [this] { CloseFromOutside(); });
+        return;
+    }
+    close();
+}
+
+// The close path: every step that must happen when the program ends, however
+// it ends (close button, menu, Alt+F4, a signal, the end of the session).
 void TfrmMain::FormDestroy()
 {
     if (destroyed_)
@@ -281,7 +311,13 @@ void TfrmMain::FormDestroy()
     ConfigIni->POSITION_TOP = g.y();
     ConfigIni->POSITION_HEIGHT = g.height();
     ConfigIni->POSITION_WIDTH = g.width();
-    SaveConfig();
+    // A file that cannot be written is said, and the program still ends
+    // normally; the old file stays as it was.
+    try {
+        SaveConfig();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
     ConfigIni.reset();
     PlayListPaths.clear();
     if (FullScreen && SavedScreenSaverActive != 0)
@@ -365,41 +401,7 @@ void TfrmMain::FormMouseDown(QMouseEvent* event)
     setCursor(CursorForKind(ResizeCursorKind));
     if (ResizeCursorKind != 0)
         return;
-    setCursor(Qt::SizeAllCursor);
-    if (QWindow* w = windowHandle()) {
-        moving_ = w->startSystemMove();
-        if (moving_)
-            snapTimer_->start();
-    }
-    if (!moving_)
-        unsetCursor();
-}
-
-void TfrmMain::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    if (moving_)
-        snapTimer_->start();
-}
-
-void TfrmMain::SnapAfterMove()
-{
-    // The window manager's move loop owns the window while a button is held.
-    if (PointerButtonsHeld()) {
-        snapTimer_->start();
-        return;
-    }
-    moving_ = false;
-    unsetCursor();
-    if (FullScreen || !ScreenSnap(this))
-        return;
-    const QRect g = geometry();
-    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect a = s->availableGeometry();
-    const TBounds b = SnapToWorkArea({g.x(), g.y(), g.width(), g.height()},
-                                     {a.x(), a.y(), a.width(), a.height()}, SnapDistance);
-    if (b.Left != g.x() || b.Top != g.y())
-        move(b.Left, b.Top);
+    mover_->Press(event);
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event)

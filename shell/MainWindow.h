@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-class QTimer;
 class DockLayout;
 class TfrmPlayerTitle;
 class TfrmPlayerControl;
@@ -13,6 +12,7 @@ class TfrmPlayerTrackbar;
 class TfrmPlayerVolume;
 class TfrmPlayerWindow;
 class TShellUi;
+class TWindowMover;
 enum class TAlign;
 
 // The frame of the player: a borderless window with rounded corners holding
@@ -38,6 +38,9 @@ public:
     bool FormCloseQuery();
     void FormDestroy();
     void FormMouseDown(QMouseEvent* event);
+    // A close asked from outside the window (a signal, the end of the
+    // session): the close button's path, once the event loop runs.
+    void CloseFromOutside();
     // Keyboard and wheel map (KeyMap.cpp); true when the key was used.
     bool FormKeyDown(QKeyEvent* event);
     bool FormKeyUp(QKeyEvent* event);
@@ -63,7 +66,6 @@ protected:
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void moveEvent(QMoveEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;
@@ -73,7 +75,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SnapAfterMove();
     void KeepSavedPosition();
     // The update check and the command-line file, once the window is up.
     void StartUpAfterShow();
@@ -81,15 +82,16 @@ private:
     void CheckForUpdateAtStart();
     // The settings dialog, created hidden at start-up (it arrives later).
     void CreateConfigDialog();
+    // Says so when the settings file cannot be replaced.
+    void ReportUnwritableSettings();
 
     std::vector<std::string> arguments_;
     // Where the window was placed at start (saved bounds kept on screen).
     QRect placed_;
     DockLayout* layout_;
-    QTimer* snapTimer_;
+    TWindowMover* mover_;
     bool shown_ = false;
     bool destroyed_ = false;
-    bool moving_ = false;
     // The key event the map saw last, so a key that travels up the parents
     // is looked at once.
     const QEvent* lastKey_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "AnimationWidget.h"
 #include "CommandChannel.h"
+#include "CommandLine.h"
 #include "DockLayout.h"
 #include "EdgeResize.h"
 #include "Engine.h"
@@ -50,6 +51,41 @@ QRect PrimaryScreenRect()
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
+
+// The window the player draws into. Qt never paints it, so what the player
+// drew stays; its mouse events go on to the panel.
+class TVideoWindow : public QWidget {
+public:
+    explicit TVideoWindow(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        // Moves without a button reach the panel's full-screen reveal.
+        setMouseTracking(true);
+    }
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+double PictureAspect()
+{
+    return DisplayAspect(ForcedAspect(PlayerInfo.ASPECTINDEX), VideoInfo.Aspect, VideoInfo.Width,
+                         VideoInfo.Height);
+}
+
+int PictureShape()
+{
+    const int shape = PlayerInfo.ASPECT;
+    return shape == shCover || shape == shStretch ? shape : shFit;
+}
+
+// The player takes a while to settle after a resize; one redraw once the
+// size has stopped changing.
+constexpr int PausedRedrawDelayMs = 200;
 } // namespace
 
 TfrmPlayerWindow::TfrmPlayerWindow(QWidget* parent)
@@ -80,6 +116,8 @@ TfrmPlayerWindow::TfrmPlayerWindow(QWidget* parent)
     PanelWindow->setPalette(panelPal);
     PanelWindow->setMouseTracking(true);
     PanelWindow->installEventFilter(this);
+    // First among the panel's windows, so the animations and the message lie above.
+    VideoWindow = new TVideoWindow(PanelWindow);
 
     ShockwaveFlashExAudio = new TAnimationWidget(PanelWindow);
     ShockwaveFlashExAudio->SetAnimation("glimmet_radio");
@@ -88,7 +126,9 @@ TfrmPlayerWindow::TfrmPlayerWindow(QWidget* parent)
     ShockwaveFlashExLoading->SetAnimation("loading");
     ShockwaveFlashExLoading->hide();
 
-    CaptionWindow = new QLabel(PanelWindow);
+    // Above the panel rather than in it, so a message is seen over the idle
+    // screen as well (a failed open says so there).
+    CaptionWindow = new QLabel(this);
     CaptionWindow->setAttribute(Qt::WA_NativeWindow);
     CaptionWindow->setAutoFillBackground(true);
     CaptionWindow->setTextFormat(Qt::PlainText);
@@ -130,6 +170,10 @@ TfrmPlayerWindow::TfrmPlayerWindow(QWidget* parent)
     TimerUpdate->setInterval(1000);
     connect(TimerUpdate, &QTimer::timeout, this, &TfrmPlayerWindow::TimerUpdateTimer);
     TimerUpdate->start();
+    pausedRedraw_ = new QTimer(this);
+    pausedRedraw_->setSingleShot(true);
+    pausedRedraw_->setInterval(PausedRedrawDelayMs);
+    connect(pausedRedraw_, &QTimer::timeout, this, &TfrmPlayerWindow::RedrawPausedPicture);
 
     SkinTargets.PlayerWindow = {ImageLeft, ImageRight, ImageBackground, ImageLogo};
     HideVideoPanel();
@@ -142,7 +186,7 @@ TfrmPlayerWindow::~TfrmPlayerWindow()
 
 unsigned long TfrmPlayerWindow::VideoWindowId() const
 {
-    return static_cast<unsigned long>(PanelWindow->winId());
+    return static_cast<unsigned long>(VideoWindow->winId());
 }
 
 uint32_t TfrmPlayerWindow::TickCount()
@@ -160,6 +204,7 @@ void TfrmPlayerWindow::ShowVideoPanel()
     layout_->SetAlign(PanelWindow, TAlign::Client);
     PanelWindow->show();
     layout_->setGeometry(rect());
+    PlacePicture();
 }
 
 void TfrmPlayerWindow::HideVideoPanel()
@@ -167,11 +212,15 @@ void TfrmPlayerWindow::HideVideoPanel()
     layout_->SetAlign(PanelWindow, TAlign::None);
     PanelWindow->setGeometry(0, 0, 0, 0);
     PanelWindow->hide();
+    // The area the native panel covered is not painted again by itself: the
+    // logo comes back now, not at the next resize.
+    update();
 }
 
 void TfrmPlayerWindow::ShowVideoCursor(bool show)
 {
-    PanelWindow->setCursor(show ? Qt::ArrowCursor : Qt::BlankCursor);
+    for (QWidget* w : {PanelWindow, VideoWindow})
+        w->setCursor(show ? Qt::ArrowCursor : Qt::BlankCursor);
 }
 
 void TfrmPlayerWindow::PlaceLoadingAnimation()
@@ -186,10 +235,36 @@ void TfrmPlayerWindow::ShowSideImages(bool visible)
     PlaceLogo();
 }
 
+void TfrmPlayerWindow::PlacePicture()
+{
+    const int shape = PictureShape();
+    const double aspect = PictureAspect();
+    const int w = PanelWindow->width();
+    const int h = PanelWindow->height();
+    const TBounds r = PictureRect(w, h, aspect, shape);
+    const QRect to(r.Left, r.Top, r.Width, r.Height);
+    const bool changed = to != VideoWindow->geometry();
+    VideoWindow->setGeometry(to);
+    if (CaptionWindow->isVisible()) {
+        const TPoint origin = CaptionOrigin(w, h, aspect, shape);
+        CaptionWindow->move(origin.X, origin.Y);
+    }
+    if (changed && PlayerState == psPaused)
+        pausedRedraw_->start();
+}
+
+void TfrmPlayerWindow::RedrawPausedPicture()
+{
+    if (PlayerState != psPaused)
+        return;
+    SendCommand("frame_step");
+}
+
 void TfrmPlayerWindow::PanelWindowResize()
 {
     const int w = PanelWindow->width();
     const int h = PanelWindow->height();
+    PlacePicture();
     if (PlayerState == psPaused) {
         SendCommand(RectangleCommand(w, h));
         SendCommand("pause");
@@ -328,8 +403,13 @@ void TfrmPlayerWindow::ShowCommandCaption(const std::string& text)
     CaptionWindow->setPalette(pal);
     CaptionWindow->setText(QString::fromStdString(text));
     CaptionWindow->adjustSize();
-    const TPoint origin = CaptionOrigin(PanelWindow->width(), PanelWindow->height(), VideoInfo.Aspect);
-    CaptionWindow->move(origin.X, origin.Y);
+    // Over the picture while the panel shows; at the idle screen's corner
+    // otherwise.
+    const bool panel = PanelWindow->isVisible();
+    const QRect area = panel ? PanelWindow->geometry() : ImageBackground->geometry();
+    const TPoint origin =
+        CaptionOrigin(area.width(), area.height(), panel ? PictureAspect() : 0.0, PictureShape());
+    CaptionWindow->move(area.x() + origin.X, area.y() + origin.Y);
     CaptionWindow->show();
     CaptionWindow->raise();
     if (MainWindow && MainWindow->PlayerControl)
@@ -339,6 +419,10 @@ void TfrmPlayerWindow::ShowCommandCaption(const std::string& text)
 
 void TfrmPlayerWindow::ClearCommandCaption()
 {
+    // What lay under the message is painted again (a native window leaves
+    // its last picture behind).
+    if (CaptionWindow->isVisible())
+        update(CaptionWindow->geometry());
     CaptionWindow->hide();
     PanelWindow->update();
     if (MainWindow && MainWindow->PlayerControl)

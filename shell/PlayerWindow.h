@@ -25,8 +25,12 @@ public:
     TSkinImage* ImageLeft;
     TSkinImage* ImageRight;
     TSkinImage* ImageLogo;
-    // A native child window; its X11 id goes to the player after "-wid".
+    // The black video panel, a native child window.
     QWidget* PanelWindow;
+    // The window the player draws into (its X11 id goes after "-wid"): a
+    // native child of the panel that the program places at the picture's
+    // rectangle, so the picture keeps its shape with every video output.
+    QWidget* VideoWindow;
     TAnimationWidget* ShockwaveFlashExAudio;
     TAnimationWidget* ShockwaveFlashExLoading;
     QMenu* PopupMenu;
@@ -49,6 +53,9 @@ public:
     void ShowVideoCursor(bool show);
     void PlaceLoadingAnimation();
     void ShowSideImages(bool visible);
+    // Places the video window at the picture's rectangle in the panel (the
+    // display aspect and the "ASPECT" shape) and the message with it.
+    void PlacePicture();
     // Centres the logo at its picture's size in the video area.
     void PlaceLogo();
 
@@ -154,5 +161,9 @@ protected:
 
 private:
     void SizePreset(int mode, const char* percent);
+    // A paused player does not draw the picture again at a new size: once
+    // the size has settled it is asked for the frame once more.
+    void RedrawPausedPicture();
     DockLayout* layout_;
+    QTimer* pausedRedraw_;
 };

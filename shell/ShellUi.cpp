@@ -2,12 +2,14 @@
 
 #include "AnimationWidget.h"
 #include "Engine.h"
+#include "EngineThreads.h"
 #include "MainWindow.h"
 #include "PlayListLink.h"
 #include "PlayerControl.h"
 #include "PlayerTitle.h"
 #include "PlayerTrackbar.h"
 #include "PlayerWindow.h"
+#include "WidgetUtil.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -128,6 +130,21 @@ bool TShellUi::EndOfFile()
     return true;
 }
 
+void TShellUi::OpenFailed(TOpenFailure reason, const std::string& source)
+{
+    PlayOrder().OpenFailed(reason, source);
+}
+
+void TShellUi::PlayerEnded()
+{
+    PlayOrder().PlayerEnded();
+}
+
+void TShellUi::VideoShapeKnown()
+{
+    main_.PlayerWindow->PlacePicture();
+}
+
 void TShellUi::ResizeToVideo(int mode)
 {
     main_.PlayerWindow->ResizeToVideo(mode);
@@ -145,13 +162,13 @@ void TShellUi::SetNotTopmost()
 
 void TShellUi::MessageBox(const std::string& text)
 {
-    QMessageBox::information(&main_, BoxTitle, QString::fromStdString(text));
+    AskMessageBox(&main_, QMessageBox::Information, BoxTitle, QString::fromStdString(text));
 }
 
 char TShellUi::AskYesNo(const std::string& text)
 {
-    const auto answer = QMessageBox::warning(&main_, BoxTitle, QString::fromStdString(text),
-                                             QMessageBox::Yes | QMessageBox::No);
+    const auto answer = AskMessageBox(&main_, QMessageBox::Warning, BoxTitle, QString::fromStdString(text),
+                                      QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         return 'Y';
     if (answer == QMessageBox::No)
@@ -194,7 +211,7 @@ void TShellUi::SettleAfterClose()
     // The pause lets an old player's last hand-overs arrive; before the first
     // launch there is none to wait for, and the first play at start-up would
     // only hold the window back.
-    if (PlayerLaunch)
+    if (PlayerLaunch && !PlayerLaunch->WorkersDone())
         QThread::msleep(50);
     QCoreApplication::processEvents();
 }

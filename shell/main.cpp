@@ -1,6 +1,7 @@
 // TovanPlayer: the program entry.
 #include "FilePaths.h"
 #include "MainWindow.h"
+#include "QuitSignals.h"
 
 #include <QApplication>
 #include <QFont>
@@ -50,6 +51,8 @@ int main(int argc, char* argv[])
     // options out); Qt's decoded copy loses names that are not UTF-8.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     TfrmMain frmMain(AbsoluteLocations(arguments, callerFolder));
+    // kill, Ctrl+C and a hang-up close the program as its close button does.
+    QuitSignals quitSignals([&frmMain](int) { frmMain.CloseFromOutside(); });
     frmMain.show();
     return app.exec();
 }

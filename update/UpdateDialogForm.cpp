@@ -4,7 +4,7 @@
 #include "SkinImage.h"
 #include "Skins.h"
 #include "WidgetUtil.h"
-#include "WindowDrag.h"
+#include "WindowMover.h"
 
 TfrmUpdateDialog::TfrmUpdateDialog(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
@@ -13,7 +13,7 @@ TfrmUpdateDialog::TfrmUpdateDialog(QWidget* mainWindow)
     setFixedSize(250, 150);
 
     Image = MakeImage(this, QRect(0, 0, 250, 150), true);
-    DragWindowFrom(Image, this);
+    (new TWindowMover(this))->AddHandle(Image);
     FocusButtonOK = MakeButton(this, QRect(161, 115, 68, 23));
     connect(FocusButtonOK, &TFocusButton::clicked, this, &TfrmUpdateDialog::FocusButtonOKClick);
 

@@ -6,7 +6,7 @@
 #include "UpdateCheck.h"
 #include "VersionInfo.h"
 #include "WidgetUtil.h"
-#include "WindowDrag.h"
+#include "WindowMover.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,12 +19,14 @@ TfrmUpdate::TfrmUpdate(QWidget* mainWindow)
     setFixedSize(400, 345);
 
     Image = MakeImage(this, QRect(0, 0, 400, 345), true);
-    DragWindowFrom(Image, this);
+    (new TWindowMover(this))->AddHandle(Image);
 
     LabelTitle = new QLabel(this);
     LabelTitle->setGeometry(28, 115, 350, 16);
     LabelTitle->setFont(ChromeFont({QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic")}, 13, true));
     LabelTitle->setAttribute(Qt::WA_TranslucentBackground);
+    // The title holds the server's date: shown as written, never as markup.
+    LabelTitle->setTextFormat(Qt::PlainText);
 
     MemoUpdateInfo = new QPlainTextEdit(this);
     MemoUpdateInfo->setGeometry(19, 136, 365, 124);

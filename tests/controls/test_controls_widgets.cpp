@@ -488,20 +488,17 @@ TEST_F(ChromeTest, EdgeStripsShowCursorsAndPassOtherPressesOn)
     EXPECT_EQ(title->ImageLeft->cursor().shape(), Qt::SizeFDiagCursor);
     EXPECT_TRUE(Press(title->ImageLeft, {3, 3})) << "an edge press stays for the resize";
 
-    // Three pixels from the top edge: the default cursor, and the press drags
-    // the window - handed on at the first move, so a double click still arrives.
+    // Three pixels from the top edge: the default cursor, and the press goes
+    // on to the window, whose move waits for the pointer to travel (so a
+    // double click on the title still arrives).
     Move(title->ImageCenter, {40, 3}, Qt::NoButton);
     EXPECT_EQ(ResizeCursorKind, ckNone);
     EXPECT_EQ(title->ImageCenter->cursor().shape(), Qt::ArrowCursor);
     Press(title->ImageCenter, {40, 3});
-    EXPECT_EQ(main.presses, 0);
-    Move(title->ImageCenter, {60, 5}, Qt::LeftButton);
     EXPECT_EQ(main.presses, 1);
     EXPECT_EQ(main.lastPress, title->ImageCenter->mapTo(&main, QPoint(40, 3)));
-    Move(title->ImageCenter, {80, 5}, Qt::LeftButton);
-    EXPECT_EQ(main.presses, 1) << "one drag per press";
 
-    // The control panel's middle strip hands a press on straight away.
+    // The control panel's middle strip hands a press on as well.
     Move(control->ImageCenter, {40, 10}, Qt::NoButton);
     Press(control->ImageCenter, {40, 10});
     EXPECT_EQ(main.presses, 2);

@@ -54,6 +54,11 @@ struct RecordingUi : EngineUi {
     void SetTopmost() override { events.push_back("topmost"); }
     void SetNotTopmost() override { events.push_back("not topmost"); }
     void MessageBox(const std::string& m) override { messageBoxes.push_back(m); }
+    void OpenFailed(TOpenFailure r, const std::string& source) override
+    {
+        events.push_back("failed " + std::to_string(r) + " " + source);
+    }
+    void PlayerEnded() override { events.push_back("ended"); }
     char AskYesNo(const std::string& m) override { events.push_back("ask " + m); return yesNoAnswer; }
 
     bool has(const std::string& e) const

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+
 namespace {
 
 bool HaveProgram(const char* name)
@@ -130,6 +132,23 @@ TEST_F(RealPlayer, PlaysAnAudioFileOnTheAudioOnlyPath)
     EXPECT_TRUE(ui.has("audio anim on"));
     ASSERT_TRUE(WaitFor([] { return PosInfo.Position >= 2; }, 10000));
     ASSERT_TRUE(WaitFor([&] { return stops == 1; }, 15000));
+}
+
+// Stored values outside what the player takes never keep it from starting.
+TEST_F(RealPlayer, StartsWhateverNumbersTheSettingsHold)
+{
+    PlayerInfo.SUBFONTLINESPACING = INT_MIN;
+    PlayerInfo.VOLUME = INT_MAX;
+    PlayerInfo.CHECKBRIGHTNESS = PlayerInfo.CHECKCONTRAST = PlayerInfo.CHECKSATURATION = PlayerInfo.CHECKHUE = true;
+    PlayerInfo.BRIGHTNESS = INT_MIN;
+    PlayerInfo.CONTRAST = INT_MAX;
+    PlayerInfo.SATURATION = 101;
+    PlayerInfo.HUE = -101;
+    const std::string clip = MediaDir() + "/clip.avi";
+    PlayListPaths = {clip};
+    PlayIndex = 0;
+    OpenMedia(clip);
+    EXPECT_TRUE(WaitFor([] { return PlayerState == psPlaying; }, 15000)) << testing::PrintToString(ui.events);
 }
 
 } // namespace

@@ -195,6 +195,7 @@ TEST_F(Parser, EndOfFilePlaysTheNextEntryOrStops)
 {
     PlayListPaths = {"a", "b", "c"};
     PlayIndex = 0;
+    PlayerState = psPlaying;
     Feed({"ID_EXIT=EOF"});
     EXPECT_EQ(PlayIndex, 1);
     EXPECT_EQ(ui.events, (Lines{"play"}));
@@ -208,6 +209,43 @@ TEST_F(Parser, EndOfFilePlaysTheNextEntryOrStops)
     ui.events.clear();
     Feed({"ID_EXIT=EOF", "ID_EXIT=EOF "});
     EXPECT_EQ(ui.events, (Lines{"stop"}));
+}
+
+TEST_F(Parser, AnEndBeforePlaybackBeganIsAFailedOpen)
+{
+    // The player says "EOF" also when it gives up on a file it cannot play.
+    PlayListPaths = {"a", "b"};
+    PlayIndex = 0;
+    Feed({"ID_FILENAME=/m/text.mp4", "ID_EXIT=EOF"});
+    EXPECT_EQ(PlayerState, psFailed);
+    EXPECT_TRUE(WaitFor([&] { return ui.has("failed 1 /m/text.mp4"); }));
+    EXPECT_FALSE(ui.has("play"));
+    EXPECT_FALSE(ui.has("stop"));
+    EXPECT_EQ(PlayIndex, 0);
+    // What the failing player still prints takes no step of its own.
+    Feed({"ID_EXIT=EOF"});
+    Pump(20);
+    EXPECT_FALSE(ui.has("play") || ui.has("stop"));
+}
+
+TEST_F(Parser, NoSoundDevice)
+{
+    const std::string noDevice = "Could not open/initialize audio device -> no sound.";
+    // A video plays on without sound and says so.
+    Feed({"ID_FILENAME=/m/clip.avi", noDevice, "Audio: no sound", "Starting playback...",
+          "VO: [x11] 320x240 => 320x240 BGRA"});
+    EXPECT_EQ(PlayerState, psPlaying);
+    ASSERT_FALSE(ui.captions.empty());
+    EXPECT_EQ(ui.captions.back(), "[ 소리 장치를 열 수 없습니다 ]");
+    // Sound alone cannot play at all: a failed open naming the file.
+    ResetMediaInfo();
+    PlayerState = psOpening;
+    ui.events.clear();
+    Feed({"ID_FILENAME=/m/tone.mp3", noDevice, "Audio: no sound", "Video: no video"});
+    EXPECT_EQ(PlayerState, psFailed);
+    EXPECT_FALSE(ui.has("audio anim on"));
+    EXPECT_TRUE(WaitFor([&] { return ui.has("failed 3 /m/tone.mp3"); }));
+    EXPECT_EQ(OpenFailureCaption(ofNoSoundDevice, "tone.mp3"), "[ 소리 장치를 열 수 없습니다 : tone.mp3 ]");
 }
 
 TEST_F(Parser, ColourAnswersLearnTheDefaultsOnce)

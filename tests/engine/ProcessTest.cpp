@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(Engine, CommandLineHasEveryElementInOrder)
     const std::string text = CommandLineText(ComposeCommandLine(file));
     EXPECT_EQ(text, QuoteIfSpaced(TextPath + "TovanPlayer.dll") +
                         " -slave -subcp cp949 -osdlevel 0 -identify -colorkey 0x000001 -framedrop -autosync 100"
-                        " -vf screenshot -softvol -softvol-max 550 -wid 4242"
+                        " -vf scale,screenshot -softvol -softvol-max 550 -wid 4242"
                         " -zoom -nomouseinput -input nodefault-bindings:conf=/dev/null -nofontconfig -font " +
                         QuoteIfSpaced(font) + " -subfont " + QuoteIfSpaced(font) +
                         " -subfont-autoscale 0 -ass -ass-styles \"" + TextPath +
@@ -92,7 +93,7 @@ TEST_F(Engine, CommandLineHasEveryElementInOrder)
     ASSERT_EQ(runs.size(), 1u);
     const Lines expected = {TextPath + "TovanPlayer.dll", "-slave", "-subcp", "cp949", "-osdlevel", "0",
                             "-identify", "-colorkey", "0x000001", "-framedrop", "-autosync", "100",
-                            "-vf", "screenshot", "-softvol", "-softvol-max", "550", "-wid", "4242",
+                            "-vf", "scale,screenshot", "-softvol", "-softvol-max", "550", "-wid", "4242",
                             "-zoom", "-nomouseinput", "-input", "nodefault-bindings:conf=/dev/null",
                             "-nofontconfig", "-font", font, "-subfont", font, "-subfont-autoscale", "0",
                             "-ass", "-ass-styles", TextPath + "SubFontStyle.ass", "-ass-font-scale", "1",
@@ -135,6 +136,17 @@ TEST_F(Engine, ConditionalCommandLineElements)
         {[] { PlayerInfo.ASPECTINDEX = 3; }, " -aspect 1.85 ", ""},
         {[] { PlayerInfo.ASPECTINDEX = 4; }, " -aspect 2.35 ", ""},
         {[] { PlayerInfo.ASPECTINDEX = 5; }, "", "-aspect"},
+        // Stored values the player would refuse to start with are kept within
+        // the ranges it lists ("mplayer -list-options").
+        {[] { PlayerInfo.SUBFONTLINESPACING = INT_MIN; }, " -ass-line-spacing -1000 ", ""},
+        {[] { PlayerInfo.SUBFONTLINESPACING = 1001; }, " -ass-line-spacing 1000 ", ""},
+        {[] { PlayerInfo.SUBFONTLINESPACING = -1000; }, " -ass-line-spacing -1000 ", ""},
+        {[] { PlayerInfo.VOLUME = INT_MAX; }, " -volume 10000 ", ""},
+        {[] { PlayerInfo.VOLUME = -2; }, " -volume -1 ", ""},
+        {[] { PlayerInfo.CHECKBRIGHTNESS = true; PlayerInfo.BRIGHTNESS = INT_MIN; }, " -brightness -100 ", ""},
+        {[] { PlayerInfo.CHECKCONTRAST = true; PlayerInfo.CONTRAST = 101; }, " -contrast 100 ", ""},
+        {[] { PlayerInfo.CHECKSATURATION = true; PlayerInfo.SATURATION = INT_MAX; }, " -saturation 100 ", ""},
+        {[] { PlayerInfo.CHECKHUE = true; PlayerInfo.HUE = -101; }, " -hue -100 ", ""},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         ResetAllRecords();
@@ -158,9 +170,9 @@ TEST_F(Engine, ConditionalCommandLineElements)
     PlayerInfo.ASPECT = 1;
     PlayerInfo.ASPECTINDEX = 2;
     PlayerInfo.PLAYPRIORITY = 3;
-    const std::string text = CommandLineText(ComposeCommandLine("x"));
+    const std::string text = CommandLineText(ComposeCommandLine("/x"));
     const char* order[] = {" -volume ", " -idx ", " -priority normal ", " -brightness ", " -hue ",
-                           " -af ", " -nokeepaspect ", " -aspect 16:9 ", " x"};
+                           " -af ", " -nokeepaspect ", " -aspect 16:9 ", " /x"};
     size_t last = 0;
     for (const char* part : order) {
         size_t at = text.find(part);
@@ -170,20 +182,105 @@ TEST_F(Engine, ConditionalCommandLineElements)
     }
 }
 
-TEST_F(Engine, DvdSourceIsPassedUnquotedAsThreeArguments)
+TEST_F(Engine, OnlyTheDvdCommandsSourceIsPassedAsOptions)
 {
     const std::string source = "-dvd-device  /dev/sr0  dvd://";
-    auto elements = ComposeCommandLine(source);
-    EXPECT_TRUE(CommandLineText(elements).ends_with(" -volume 100 -priority abovenormal " + source));
-    auto argv = CommandLineArgv(elements);
-    ASSERT_GE(argv.size(), 3u);
-    EXPECT_EQ(Lines(argv.end() - 3, argv.end()), (Lines{"-dvd-device", "/dev/sr0", "dvd://"}));
-    OpenMedia(source);
+    OpenDvd(source);
     EXPECT_EQ(SourceKind, skDvd);
+    EXPECT_TRUE(CommandLineText(ComposeCommandLine(source)).ends_with(" -volume 100 -priority abovenormal " + source));
     ASSERT_TRUE(WaitFor([] { return PlayerState == psPlaying; }));
     auto runs = Runs();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(Lines(runs[0].args.end() - 3, runs[0].args.end()), (Lines{"-dvd-device", "/dev/sr0", "dvd://"}));
+}
+
+// Any other source is one argument, whatever it holds, and never starts with
+// "-": a file name cannot smuggle options in.
+TEST_F(Engine, EveryOtherSourceIsOneArgumentThatIsNoOption)
+{
+    const std::string folder = dir + "/cwd";
+    const std::string hostile = "x -dvd-device a -dumpstream -dumpfile " + dir + "/victim b";
+    ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "/" + hostile + "'").c_str()));
+    WriteText(folder + "/" + hostile + "/evil.avi", ReadText(MediaFile()));
+    WriteText(folder + "/-dumpstream.avi", ReadText(MediaFile()));
+    char* saved = getcwd(nullptr, 0);
+    ASSERT_EQ(0, chdir(folder.c_str()));
+    struct Case {
+        std::string source, argument;
+    };
+    const Case cases[] = {
+        {hostile + "/evil.avi", folder + "/" + hostile + "/evil.avi"},
+        {"-dumpstream.avi", folder + "/-dumpstream.avi"},
+        {folder + "/-dumpstream.avi", folder + "/-dumpstream.avi"},
+        {"http://example.invalid/a -dumpstream b.avi", "http://example.invalid/a -dumpstream b.avi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        ClosePlayer();
+        Pump(50);
+        OpenMedia(c.source);
+        EXPECT_NE(SourceKind, skDvd);
+        ASSERT_TRUE(WaitFor([&] { auto r = Runs(); return !r.empty() && r.back().args.back() == c.argument; }));
+        const Lines args = Runs().back().args;
+        EXPECT_EQ(std::count(args.begin(), args.end(), "-dumpstream"), 0);
+        // As many elements as for a plain path: the source is exactly one.
+        EXPECT_EQ(args.size(), CommandLineArgv(ComposeCommandLine("/plain.avi")).size());
+    }
+    ASSERT_EQ(0, chdir(saved));
+    free(saved);
+}
+
+// How a player's end is reported: a failed open before playback began (by a
+// missing file, an exit or a crash), or a player that ended while playing;
+// an end the program asked for, or the end of the file, reports nothing.
+TEST_F(Engine, EndsOfThePlayerAreReportedOnce)
+{
+    const std::string file = MediaFile();
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string script;   // empty: the default one
+        std::string reported;  // the one event expected, "" for none
+        std::function<void()> action = {};
+    };
+    const Case cases[] = {
+        {"missing file", dir + "/gone.avi", "", "failed 0 " + dir + "/gone.avi"},
+        {"folder", dir, "", "failed 2 " + dir},
+        {"ends before playback", file, "say ID_FILENAME=$FILE\nsay Exiting... (End of file)\nsay ID_EXIT=EOF\nexit 0\n", "failed 1 " + file},
+        {"crashes before playback", file, "say ID_FILENAME=$FILE\ncrash\n", "failed 1 " + file},
+        {"crashes while playing", file, "say Starting playback...\nsay VO: [x11] 64x48\nsleep 300\ncrash\n", "ended"},
+        {"stopped", file, "", "", [] { StopPlayback(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosePlayer();
+        Pump(50);
+        ResetMediaInfo();
+        if (c.script.empty())
+            unsetenv("FAKE_PLAYER_SCRIPT");
+        else
+            Script(c.script);
+        ui.events.clear();
+        const size_t runsBefore = Runs().size();
+        OpenMedia(c.source);
+        if (c.action) {
+            ASSERT_TRUE(WaitFor([] { return PlayerState == psPlaying; }));
+            c.action();
+        }
+        auto reports = [&] {
+            return std::count_if(ui.events.begin(), ui.events.end(), [](const std::string& e) {
+                return e.rfind("failed ", 0) == 0 || e == "ended";
+            });
+        };
+        if (!c.reported.empty()) {
+            EXPECT_TRUE(WaitFor([&] { return ui.has(c.reported); }, 5000)) << testing::PrintToString(ui.events);
+        }
+        EXPECT_TRUE(WaitFor([] { return PlayerProcess() == 0; }, 5000));
+        Pump(300);
+        EXPECT_EQ(reports(), c.reported.empty() ? 0 : 1) << testing::PrintToString(ui.events);
+        if (c.source != file)
+            EXPECT_EQ(Runs().size(), runsBefore);   // nothing to start a player for
+    }
 }
 
 TEST_F(Engine, SourceKinds)

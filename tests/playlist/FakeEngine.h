@@ -4,6 +4,7 @@
 #include "PlayOrder.h"
 #include "Records.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ class FakeEngine : public PlaybackEngine {
 public:
     std::vector<std::string> calls;
     int state = psClosed;
+    // Locations whose open fails (the engine then reports it on its own).
+    std::set<std::string> failing;
 
     void ClosePlayer() override
     {
@@ -25,7 +28,7 @@ public:
     {
         calls.push_back("open " + location);
         PlayingIndex = PlayIndex;
-        state = psPlaying;
+        state = failing.count(location) ? psFailed : psPlaying;
     }
     void TogglePause() override
     {
@@ -60,7 +63,7 @@ public:
     std::vector<std::string> captions;
     std::string title;
     int playButtonState = -1;
-    int videoShown = 0, videoHidden = 0, progressReset = 0, progressHidden = 0;
+    int videoShown = 0, videoHidden = 0, progressReset = 0, progressHidden = 0, captionsCleared = 0;
 
     void ShowVideoPanel() override { ++videoShown; }
     void HideVideoPanel() override { ++videoHidden; }
@@ -69,6 +72,7 @@ public:
     void SetPlayButton(int s) override { playButtonState = s; }
     void SetTitle(const std::string& t) override { title = t; }
     void ShowCommandCaption(const std::string& c) override { captions.push_back(c); }
+    void ClearCommandCaption() override { ++captionsCleared; }
 };
 
 // Installs the stand-ins and resets the records for one test.

@@ -1,4 +1,5 @@
 #include "FakeEngine.h"
+#include "PlayList.h"
 #include "PlayOrder.h"
 #include "Records.h"
 
@@ -200,6 +201,118 @@ TEST_F(PlayOrderTest, RepeatWrapsToTheFirstEntry)
     EXPECT_TRUE(engine.calls.empty());
     order.ToggleLoop();
     EXPECT_FALSE(PlayerInfo.PLAYLOOP);
+}
+
+TEST_F(PlayOrderTest, RepeatOfOneEntryOpensItAgainAtItsEnd)
+{
+    for (bool random : {false, true}) {
+        SCOPED_TRACE(random ? "random" : "in order");
+        PlayerInfo.PLAYLOOP = true;
+        PlayerInfo.PLAYRANDOM = random;
+        list(1);
+        order.Play();
+        order.EndOfFile();
+        order.EndOfFile();
+        EXPECT_EQ(engine.opened(), (Strings{entry(0), entry(0), entry(0)}));
+        EXPECT_EQ(PlayingIndex, 0);
+        EXPECT_EQ(ui.playButtonState, psPlaying);
+        EXPECT_EQ(ui.captions.back(), "[ 재생 ]");
+        order.Stop();
+        clearRecords();
+    }
+}
+
+// Entries that fail to open: the order goes on, says which one failed, and
+// stops with the message once it comes back to one that failed.
+TEST_F(PlayOrderTest, FailedEntriesAreSkippedAndNeverLoop)
+{
+    struct Case {
+        const char* name;
+        int entries;
+        std::set<int> bad;
+        bool loop, random;
+        Strings opened;           // in order (random: only the count matters)
+        const char* lastCaption;
+        bool idle;
+    };
+    const Case cases[] = {
+        {"bad then good", 2, {0}, false, false, {entry(0), entry(1)}, "[ 재생할 수 없는 파일입니다 : e0.avi ]", false},
+        {"all fail", 3, {0, 1, 2}, false, false, {entry(0), entry(1), entry(2)}, "[ 재생할 수 없는 파일입니다 : e2.avi ]", true},
+        {"all fail with repeat", 2, {0, 1}, true, false, {entry(0), entry(1)}, "[ 재생할 수 없는 파일입니다 : e1.avi ]", true},
+        {"one entry with repeat", 1, {0}, true, false, {entry(0)}, "[ 재생할 수 없는 파일입니다 : e0.avi ]", true},
+        {"all fail, random with repeat", 3, {0, 1, 2}, true, true, {"", "", ""}, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerInfo.PLAYLOOP = c.loop;
+        PlayerInfo.PLAYRANDOM = c.random;
+        order.Reset();
+        list(c.entries);
+        PlayIndex = PlayingIndex = -1;
+        engine.failing.clear();
+        for (int i : c.bad)
+            engine.failing.insert(entry(i));
+        clearRecords();
+        order.Play();
+        // The engine reports each failure from the event loop; a loop would
+        // never let this end.
+        int reports = 0;
+        while (engine.state == psFailed && reports < 20) {
+            order.OpenFailed(ofUnplayable, engine.opened().back());
+            ++reports;
+        }
+        Strings opened = engine.opened();
+        ASSERT_EQ(opened.size(), c.opened.size());
+        if (c.random)
+            EXPECT_EQ(std::set<std::string>(opened.begin(), opened.end()).size(), opened.size());
+        else
+            EXPECT_EQ(opened, c.opened);
+        const std::string expected = c.lastCaption ? c.lastCaption
+                                                   : OpenFailureCaption(ofUnplayable, FileNamePart(opened.back()));
+        EXPECT_EQ(ui.captions.back(), expected);
+        EXPECT_EQ(engine.state == psStopped, c.idle);
+        if (engine.state == psStopped) {
+            EXPECT_EQ(ui.title, IdleTitle);
+            EXPECT_EQ(ui.playButtonState, psStopped);
+        } else {
+            EXPECT_EQ(ui.playButtonState, psPlaying);
+        }
+        order.Stop();
+    }
+}
+
+TEST_F(PlayOrderTest, AFailureForgetsNothingThatPlayedSince)
+{
+    // A failing entry in a repeated list is tried again after a good one has
+    // played; it is only a run of failures that stops.
+    PlayerInfo.PLAYLOOP = true;
+    list(2);
+    engine.failing.insert(entry(0));
+    order.Play();
+    order.OpenFailed(ofUnplayable, entry(0));
+    EXPECT_EQ(engine.state, psPlaying);
+    order.EndOfFile();
+    ASSERT_EQ(engine.state, psFailed);
+    order.OpenFailed(ofUnplayable, entry(0));
+    EXPECT_EQ(engine.opened(), (Strings{entry(0), entry(1), entry(0), entry(1)}));
+    EXPECT_EQ(engine.state, psPlaying);
+}
+
+TEST_F(PlayOrderTest, PlayerEndingWhilePlayingShowsTheIdleScreenWithoutAMessage)
+{
+    list(2);
+    order.Play();
+    clearRecords();
+    order.PlayerEnded();
+    EXPECT_EQ(engine.calls, Strings{"stop"});
+    EXPECT_TRUE(ui.captions.empty());
+    EXPECT_GE(ui.captionsCleared, 1);
+    EXPECT_EQ(ui.videoHidden, 1);
+    EXPECT_EQ(ui.progressHidden, 1);
+    EXPECT_EQ(ui.title, IdleTitle);
+    EXPECT_EQ(ui.playButtonState, psStopped);
+    order.NothingToPlay("/media/empty folder/");
+    EXPECT_EQ(ui.captions.back(), "[ 재생할 파일이 없습니다 : empty folder ]");
 }
 
 TEST_F(PlayOrderTest, RandomPlaysEveryEntryOnceThenStops)

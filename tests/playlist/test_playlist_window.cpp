@@ -234,18 +234,31 @@ TEST_F(PlayListWindowTest, DragOfThePictureMovesAndSnaps)
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(form->Title, &move);
     };
+    auto release = [&](QPoint global) {
+        QMouseEvent up(QEvent::MouseButtonRelease, form->Title->mapFromGlobal(global), global, Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form->Title, &up);
+    };
     moveTo(start + QPoint(50, 30));
     EXPECT_EQ(form->pos(), QPoint(150, 130));
-    // Within 30 pixels of the left edge of the work area: it snaps there.
-    moveTo(start + QPoint(area.left() - 100 + 25, 0));
+    // While held the window follows the pointer exactly, also near an edge.
+    const QPoint nearEdge = start + QPoint(area.left() - 100 + 25, 0);
+    moveTo(nearEdge);
+    EXPECT_EQ(form->x(), area.left() + 25);
+    // Ending within 30 pixels of the work area's left edge: it snaps there.
+    release(nearEdge);
     EXPECT_EQ(form->x(), area.left());
-    moveTo(start + QPoint(area.left() - 100 + 31, 0));
-    EXPECT_EQ(form->x(), area.left() + 31);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), start, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(form->Title, &release);
     moveTo(start);
-    EXPECT_EQ(form->x(), area.left() + 31) << "no drag after the release";
+    EXPECT_EQ(form->x(), area.left()) << "no drag after the release";
+
+    // A drag ending 31 pixels away stays where it ends.
+    const QPoint from = picture->mapToGlobal(QPoint(40, 12));
+    QMouseEvent again(QEvent::MouseButtonPress, QPointF(40, 12), from, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(picture, &again);
+    moveTo(from + QPoint(31, 0));
+    release(from + QPoint(31, 0));
+    EXPECT_EQ(form->x(), area.left() + 31);
 }
 
 TEST_F(PlayListWindowTest, ScreenshotWithEntriesAndThePlayingEntry)

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,6 +223,145 @@ TEST_F(ConfigIniTest, KilledWriterLeavesOldOrNewFileByteForByte)
         std::string now = readFile(iniPath());
         EXPECT_TRUE(now == first || now == second) << "torn file in round " << round;
     }
+}
+
+// The number of times the file was opened since the watch began. Opens and
+// closes alternate, so the kernel does not fold repeated opens into one event.
+class OpenCounter {
+public:
+    explicit OpenCounter(const std::string& file)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(fd_, file.c_str(), IN_OPEN | IN_CLOSE_NOWRITE | IN_CLOSE_WRITE);
+    }
+    ~OpenCounter() { ::close(fd_); }
+    int Opens()
+    {
+        alignas(inotify_event) char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n <= 0)
+                return opens_;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                if (e->mask & IN_OPEN)
+                    ++opens_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    int fd_;
+    int opens_ = 0;
+};
+
+TEST_F(ConfigIniTest, LoadReadsTheFileOnceWithTheProfileRules)
+{
+    InitProgramPaths(exe);
+    makeFolders(TextPath);
+    // A large file of lines the program does not know, with the rules' traps
+    // around the values it reads.
+    std::string content = "; kept\n[CONFIGSUB]\n";
+    for (int i = 0; i < 60000; ++i)
+        content += "UNKNOWN" + std::to_string(i) + "=some value of a key nobody reads\n";
+    content += "subfontsize = 33\nSUBFONTSIZE=34\nSUBFONTNAME=\n"
+               "[volume]\nVolume=7\n[VOLUME]\nVOLUME=8\nVOLUMEMUTE=1\n";
+    ASSERT_TRUE(writeFileAtomically(iniPath(), content));
+    ConfigIni = std::make_unique<TConfigIni>();
+
+    OpenCounter counter(iniPath());
+    ConfigIni->Load();
+    EXPECT_EQ(counter.Opens(), 1);
+    EXPECT_EQ(ConfigIni->SUBFONTSIZE, 33) << "keys compare without case, the first wins";
+    EXPECT_EQ(ConfigIni->SUBFONTNAME, "") << "a present empty string is kept";
+    EXPECT_EQ(ConfigIni->SUBMSGFONTNAME, "굴림") << "a missing string gives its default";
+    EXPECT_EQ(ConfigIni->VOLUME, 7);
+    EXPECT_FALSE(ConfigIni->VOLUMEMUTE) << "a second section of the same name is not read";
+}
+
+TEST_F(ConfigIniTest, ReadOnlyFileOrFolderIsReportedAndNotReplaced)
+{
+    struct Case {
+        const char* Name;
+        bool FolderReadOnly;
+        bool FileReadOnly;
+    } cases[] = {
+        {"writable", false, false},
+        {"read-only file", false, true},
+        {"read-only folder", true, false},
+    };
+    InitProgramPaths(exe);
+    makeFolders(TextPath);
+    const std::string original = "[VOLUME]\nVOLUME=40\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ::chmod(TextPath.c_str(), 0755);
+        ::unlink(iniPath().c_str());
+        ASSERT_TRUE(writeFileAtomically(iniPath(), original));
+        ::chmod(iniPath().c_str(), c.FileReadOnly ? 0444 : 0644);
+        ::chmod(TextPath.c_str(), c.FolderReadOnly ? 0555 : 0755);
+        ConfigIni = std::make_unique<TConfigIni>();
+        const bool writable = !c.FolderReadOnly && !c.FileReadOnly;
+        EXPECT_EQ(ConfigIni->Writable(), writable);
+        ConfigIni->VOLUME = 41;
+        bool raised = false;
+        try {
+            ConfigIni->Save();
+        } catch (const IniWriteError& e) {
+            raised = true;
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + iniPath());
+        }
+        EXPECT_EQ(raised, !writable);
+        if (!writable) {
+            EXPECT_EQ(readFile(iniPath()), original);
+            struct stat st {};
+            ASSERT_EQ(::stat(iniPath().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, c.FileReadOnly ? 0444u : 0644u);
+        } else {
+            EXPECT_NE(readFile(iniPath()).find("VOLUME=41"), std::string::npos);
+        }
+        ConfigIni.reset();   // saves once more; an error goes to stderr only
+    }
+    ::chmod(TextPath.c_str(), 0755);
+}
+
+TEST_F(ConfigIniTest, StartRemovesOnlyTheTemporariesOfKilledSaves)
+{
+    // The number of a process that has ended, and of one that still runs.
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    const std::string alive = std::to_string(getppid());
+
+    InitProgramPaths(exe);
+    makeFolders(TextPath);
+    const std::string registry = Registry(RegRoot::CurrentUser).fileName();
+    struct Case {
+        std::string File;
+        bool Removed;
+    } cases[] = {
+        {iniPath() + ".tmp." + dead, true},
+        {registry + ".tmp." + dead, true},
+        {Registry(RegRoot::ClassesRoot).fileName() + ".tmp." + dead, true},
+        {iniPath() + ".tmp." + alive, false},            // a save still running elsewhere
+        {registry + ".tmp." + alive, false},
+        {iniPath() + ".tmp." + dead + ".keep", false},   // not our name
+        {iniPath() + ".tmp.x" + dead, false},
+        {TextPath + "Other.ini.tmp." + dead, false},
+        {iniPath() + ".tmp", false},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(writeFileAtomically(c.File, "left behind"));
+
+    // The start: program paths, then the settings.
+    InitProgramPaths(exe);
+    ConfigIni = std::make_unique<TConfigIni>();
+    for (const Case& c : cases)
+        EXPECT_EQ(fileExists(c.File), !c.Removed) << c.File;
 }
 
 TEST(Records, ResetMediaInfoClearsMediaButKeepsDelays)

@@ -70,23 +70,94 @@ TEST(ShellGeometry, CaptionOrigin)
         EXPECT_EQ(CaptionOrigin(c.W, c.H, c.Aspect), c.Expected) << c.W << "x" << c.H << " " << c.Aspect;
 }
 
-TEST(ShellGeometry, SnapToWorkArea)
+TEST(ShellGeometry, CaptionFollowsTheShape)
 {
-    const TBounds work{0, 0, 1920, 1040};
     struct Case {
-        TBounds In;
+        int W, H;
+        double Aspect;
+        int Shape;
+        TPoint Expected;
+    };
+    const Case cases[] = {
+        {1920, 1080, 4.0 / 3.0, shFit, {245, 5}},      // 1440 wide, centred
+        {1920, 1080, 4.0 / 3.0, shCover, {5, 5}},      // cut off above and below
+        {1920, 1080, 4.0 / 3.0, shStretch, {5, 5}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CaptionOrigin(c.W, c.H, c.Aspect, c.Shape), c.Expected) << c.W << "x" << c.H << " " << c.Shape;
+}
+
+TEST(ShellGeometry, PictureRect)
+{
+    struct Case {
+        const char* Name;
+        int W, H;
+        double Aspect;
+        int Shape;
         TBounds Expected;
     };
     const Case cases[] = {
-        {{15, 300, 600, 450}, {0, 300, 600, 450}},        // near the left edge
-        {{20, 20, 600, 450}, {0, 0, 600, 450}},           // exactly 20 away: snaps
-        {{21, 21, 600, 450}, {21, 21, 600, 450}},         // 21 away: stays
-        {{-12, 300, 600, 450}, {0, 300, 600, 450}},       // slightly off screen
-        {{1310, 580, 600, 450}, {1320, 590, 600, 450}},   // right and bottom edges
-        {{500, 300, 600, 450}, {500, 300, 600, 450}},     // far from every edge
+        {"4:3 in a 16:9 screen: bars left and right", 1920, 1080, 4.0 / 3.0, shFit, {240, 0, 1440, 1080}},
+        {"16:9 in a 4:3 panel: bars above and below", 640, 480, 16.0 / 9.0, shFit, {0, 60, 640, 360}},
+        {"same shape fills the panel", 640, 480, 4.0 / 3.0, shFit, {0, 0, 640, 480}},
+        {"2.35 in the default window", 588, 362, 2.35, shFit, {0, 56, 588, 250}},
+        {"odd remainder: the extra pixel goes right", 590, 362, 4.0 / 3.0, shFit, {53, 0, 483, 362}},
+        {"tall video in a wide panel", 800, 300, 9.0 / 16.0, shFit, {315, 0, 169, 300}},
+        {"cover: 4:3 cut to a 16:9 screen", 1920, 1080, 4.0 / 3.0, shCover, {0, -180, 1920, 1440}},
+        {"cover: 16:9 cut to a 4:3 panel", 640, 480, 16.0 / 9.0, shCover, {-106, 0, 853, 480}},
+        {"stretch fills whatever the aspect", 1920, 1080, 4.0 / 3.0, shStretch, {0, 0, 1920, 1080}},
+        {"unknown aspect fills", 640, 480, 0.0, shFit, {0, 0, 640, 480}},
+        {"negative aspect fills", 640, 480, -1.0, shFit, {0, 0, 640, 480}},
+        {"hidden panel", 0, 0, 4.0 / 3.0, shFit, {0, 0, 0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SnapToWorkArea(c.In, work, 20), c.Expected) << c.In.Left << "," << c.In.Top;
+        EXPECT_EQ(PictureRect(c.W, c.H, c.Aspect, c.Shape), c.Expected) << c.Name;
+}
+
+TEST(ShellGeometry, DisplayAspect)
+{
+    struct Case {
+        const char* Name;
+        double Forced, Reported;
+        int Width, Height;
+        double Expected;
+    };
+    const Case cases[] = {
+        {"the player's aspect wins over the pixel size", 0, 16.0 / 9.0, 720, 576, 16.0 / 9.0},
+        {"a forced ratio wins over the player's", 2.35, 16.0 / 9.0, 720, 576, 2.35},
+        {"no aspect reported: square pixels", 0, 0, 320, 240, 4.0 / 3.0},
+        {"nothing known yet", 0, 0, 0, 0, 0},
+        {"a forced ratio needs a picture", 4.0 / 3.0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(DisplayAspect(c.Forced, c.Reported, c.Width, c.Height), c.Expected) << c.Name;
+}
+
+TEST(ShellGeometry, SnapToWorkArea)
+{
+    struct Case {
+        TBounds Work;
+        int Distance;
+        TBounds In;
+        TBounds Expected;
+    };
+    const TBounds work{0, 0, 1920, 1040};
+    // A work area that does not start at the screen's origin (a panel on the top left).
+    const TBounds offset{40, 30, 1880, 1050};
+    const Case cases[] = {
+        {work, 20, {15, 300, 600, 450}, {0, 300, 600, 450}},        // near the left edge
+        {work, 20, {20, 20, 600, 450}, {0, 0, 600, 450}},           // exactly 20 away: snaps
+        {work, 20, {21, 21, 600, 450}, {21, 21, 600, 450}},         // 21 away: stays
+        {work, 20, {-12, 300, 600, 450}, {0, 300, 600, 450}},       // slightly off screen
+        {work, 20, {1310, 580, 600, 450}, {1320, 590, 600, 450}},   // right and bottom edges
+        {work, 20, {500, 300, 600, 450}, {500, 300, 600, 450}},     // far from every edge
+        {work, 30, {1490, 812, 400, 200}, {1520, 840, 400, 200}},   // the playlist: 30 away snaps
+        {work, 30, {1489, 809, 400, 200}, {1489, 809, 400, 200}},   // 31 away: stays
+        {offset, 20, {55, 45, 600, 450}, {40, 30, 600, 450}},       // to the work area, not the screen
+        {offset, 20, {5, 5, 600, 450}, {5, 5, 600, 450}},           // 35 and 25 away from it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SnapToWorkArea(c.In, c.Work, c.Distance), c.Expected) << c.In.Left << "," << c.In.Top;
 }
 
 TEST(ShellGeometry, RectangleCommandAndRevealZones)

@@ -232,7 +232,8 @@ TEST_F(ShellWindows, MessageOverTheVideoAndInTheStatusText)
 
     main_->PlayerWindow->ShowCommandCaption("[ 재생 ]");
     EXPECT_TRUE(caption->isVisible());
-    EXPECT_EQ(caption->pos(), QPoint(5, 65));
+    // Placed over the panel (in the player window, so it shows when idle too).
+    EXPECT_EQ(caption->pos() - Panel()->pos(), QPoint(5, 65));
     EXPECT_EQ(caption->text(), QString::fromUtf8("[ 재생 ]"));
     EXPECT_TRUE(caption->testAttribute(Qt::WA_NativeWindow));
     EXPECT_EQ(caption->font().pointSize(), PlayerInfo.SUBMSGFONTSIZE);
@@ -252,7 +253,7 @@ TEST_F(ShellWindows, MessageOverTheVideoAndInTheStatusText)
     // No aspect yet: the top-left corner.
     VideoInfo.Aspect = 0;
     main_->PlayerWindow->ShowCommandCaption("[ 재생 ]");
-    EXPECT_EQ(caption->pos(), QPoint(5, 5));
+    EXPECT_EQ(caption->pos() - Panel()->pos(), QPoint(5, 5));
 
     // Messages off: nothing at all.
     PlayerInfo.GENERALMSGSHOW = false;
@@ -261,6 +262,54 @@ TEST_F(ShellWindows, MessageOverTheVideoAndInTheStatusText)
     EXPECT_FALSE(status->isVisible());
     EXPECT_FALSE(main_->PlayerWindow->TimerCommandCaption->isActive());
     PlayerInfo.GENERALMSGSHOW = true;
+}
+
+// The player draws into a window of the panel placed at the picture's
+// rectangle: the aspect from the player or forced by the settings, fitted,
+// covering or stretched by the shape setting; the message follows it.
+TEST_F(ShellWindows, VideoWindowIsThePicturesRectangle)
+{
+    ShowVideo(640, 480);
+    main_->PlayerWindow->ResizeToVideo(1);
+    Wait(200);
+    ASSERT_EQ(Panel()->size(), QSize(640, 480));
+    QWidget* video = main_->PlayerWindow->VideoWindow;
+    EXPECT_EQ(video->parentWidget(), Panel());
+    EXPECT_EQ(main_->PlayerWindow->VideoWindowId(), static_cast<unsigned long>(video->winId()));
+
+    struct Case {
+        const char* Name;
+        int Shape;   // "ASPECT"
+        int Index;   // "ASPECTINDEX"
+        QRect Expected;
+    };
+    const Case cases[] = {
+        {"the player's 16:9, fitted", 0, 0, {0, 60, 640, 360}},
+        {"2.35 forced by the settings", 0, 4, {0, 104, 640, 272}},
+        {"4:3 forced: fills the 4:3 panel", 0, 1, {0, 0, 640, 480}},
+        {"covering keeps the shape, cut at the sides", 1, 0, {-106, 0, 853, 480}},
+        {"not keeping the aspect stretches it", 2, 0, {0, 0, 640, 480}},
+    };
+    VideoInfo.Aspect = 16.0 / 9.0;
+    for (const Case& c : cases) {
+        PlayerInfo.ASPECT = c.Shape;
+        PlayerInfo.ASPECTINDEX = c.Index;
+        main_->PlayerWindow->PlacePicture();
+        EXPECT_EQ(video->geometry(), c.Expected) << c.Name;
+    }
+    PlayerInfo.ASPECT = 0;
+    PlayerInfo.ASPECTINDEX = 0;
+
+    // A new panel size moves the picture, and the message with it.
+    main_->PlayerWindow->PlacePicture();
+    main_->PlayerWindow->ShowCommandCaption("[ 재생 ]");
+    EXPECT_EQ(main_->PlayerWindow->CaptionWindow->pos(), QPoint(5, 65));
+    main_->resize(800 + 12, 480 + 88);
+    Wait(300);
+    ASSERT_EQ(Panel()->size(), QSize(800, 480));
+    EXPECT_EQ(video->geometry(), QRect(0, 15, 800, 450));
+    EXPECT_EQ(main_->PlayerWindow->CaptionWindow->pos(), QPoint(5, 20));
+    main_->PlayerWindow->ClearCommandCaption();
 }
 
 TEST_F(ShellWindows, LoadingCaptionBlinksInTheStatusText)
@@ -282,7 +331,8 @@ TEST_F(ShellWindows, PausedResizeSendsTheRectangleThenPause)
     InstallRecordingPlayer();
     QFile::remove(RecordFile());
     ShowVideo(640, 480);
-    OpenMedia("/nonexistent/clip.avi");
+    // Any readable file: the recording player only logs what it is sent.
+    OpenMedia(QCoreApplication::applicationFilePath().toStdString());
     Wait(300);
     ASSERT_TRUE(PlayerRunning());
 
@@ -301,6 +351,9 @@ TEST_F(ShellWindows, PausedResizeSendsTheRectangleThenPause)
     ASSERT_LT(at + 1, sent.size());
     EXPECT_EQ(sent[at + 1], "pause");
     EXPECT_FALSE(sent.contains("change_rectangle 0:1:2:3 600:362:0:0"));
+    // The paused player is asked once for the frame at the new size; while
+    // playing it draws the next frame by itself.
+    EXPECT_EQ(sent.count("frame_step"), 1) << sent.join(" | ").toStdString();
 }
 
 TEST_F(ShellWindows, ClosingStoresTheBoundsAndWritesTheSettings)

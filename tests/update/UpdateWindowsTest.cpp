@@ -9,6 +9,7 @@
 #include "UpdateWindows.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -185,6 +186,28 @@ TEST_F(UpdateWindowsTest, LaterServerVersionIsAnnouncedWithItsNotesAndDecliningK
     }
 }
 
+TEST_F(UpdateWindowsTest, ServerDateOfMarkupShowsAsWritten)
+{
+    publishVersion("MAJOR=1\r\nMINOR=3\r\nRELEASE=0\r\nBUILD=0\r\nDATE=<font color=red size=7>X</font>\r\n");
+    publish("Update.txt", "notes\r\n");
+    ModalWatcher watcher([&](QWidget* w) {
+        auto* form = qobject_cast<TfrmUpdate*>(w);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->LabelTitle->text(), QStringLiteral("V 1.3.0.0 (<font color=red size=7>X</font>) 변경사항 "));
+        const QImage title = form->LabelTitle->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < title.height(); ++y)
+            for (int x = 0; x < title.width(); ++x) {
+                const QColor c = title.pixelColor(x, y);
+                red += c.red() > 170 && c.green() < 90 && c.blue() < 90;
+            }
+        EXPECT_EQ(red, 0) << "the date was drawn as markup";
+        form->FocusButtonCancel->click();
+    });
+    ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Start));
+    EXPECT_EQ(watcher.Seen(), std::vector<std::string>{"TfrmUpdate"});
+}
+
 TEST_F(UpdateWindowsTest, UpdateButtonStartsTheSignedUpdaterFetchedAtStartAndClosesTheMainWindow)
 {
     publishVersion("MAJOR=1\r\nMINOR=3\r\n");
@@ -282,23 +305,34 @@ TEST_F(UpdateWindowsTest, ASlowServerHoldsNeitherTheWindowNorItsClosing)
 
 TEST_F(UpdateWindowsTest, PressingOnThePictureDragsTheWindow)
 {
-    TfrmUpdateDialog dialog(&mainWindow);
-    dialog.show();
-    QApplication::processEvents();
-    const QPoint start = dialog.pos();
-    const QPoint local(20, 20);
-    const QPoint global = dialog.Image->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(dialog.Image, &press);
-    EXPECT_EQ(dialog.Image->cursor().shape(), Qt::SizeAllCursor);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        // No window manager here: the window follows the mouse itself.
+    TfrmUpdate update(&mainWindow);
+    TfrmUpdateDialog notice(&mainWindow);
+    const std::pair<QDialog*, TSkinImage*> windows[] = {{&update, update.Image}, {&notice, notice.Image}};
+    for (const auto& [window, image] : windows) {
+        window->show();
+        QApplication::processEvents();
+        const QPoint start = window->pos();
+        const QPoint local(20, 20);
+        const QPoint global = image->mapToGlobal(local);
+        auto send = [&](QEvent::Type type, QPoint by, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent e(type, QPointF(local + by), QPointF(global + by), button, held, Qt::NoModifier);
+            QApplication::sendEvent(image, &e);
+        };
+        send(QEvent::MouseButtonPress, {}, Qt::LeftButton, Qt::LeftButton);
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::SizeAllCursor);
+        // Less than the drag distance: a click, not a move.
+        send(QEvent::MouseMove, {1, 0}, Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(window->pos(), start);
+        // Then the window keeps the pressed point under the pointer.
         const QPoint by(30, 25);
-        QMouseEvent move(QEvent::MouseMove, QPointF(local + by), QPointF(global + by), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(dialog.Image, &move);
-        EXPECT_EQ(dialog.pos(), start + by);
+        send(QEvent::MouseMove, by, Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(window->pos(), start + by);
+        send(QEvent::MouseButtonRelease, by, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        send(QEvent::MouseMove, by + QPoint(40, 40), Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(window->pos(), start + by) << "no move after the release";
+        window->hide();
     }
 }
 

@@ -172,6 +172,15 @@ TEST_F(KeyMap, EachKeySendsItsCommandsAndShowsItsMessage)
         {"numeric-pad /", Qt::Key_Slash, Qt::KeypadModifier, Playing, {}, {}, ""},
         {"Shift+numeric-pad /", Qt::Key_Slash, Qt::KeypadModifier | Qt::ShiftModifier, Playing, {}, {}, ""},
         {"numeric-pad 1", Qt::Key_1, Qt::KeypadModifier, Playing, {}, {}, ""},
+        // NumLock off: the pad's arrows and page keys act as the main ones.
+        {"numeric-pad Left", Qt::Key_Left, Qt::KeypadModifier, Playing, {}, {"seek -10", "get_property time_pos"}, "[ 10초 뒤로 *"},
+        {"Ctrl+numeric-pad Right", Qt::Key_Right, Qt::KeypadModifier | Qt::ControlModifier, Playing, {}, {"seek 60", "get_property time_pos"}, "[ 60초 앞으로 *"},
+        {"numeric-pad Up", Qt::Key_Up, Qt::KeypadModifier, Playing, [] { PlayerInfo.VOLUME = 50; }, {"set_property volume 55"}, "[ 볼륨 55% ]"},
+        {"numeric-pad Down paused", Qt::Key_Down, Qt::KeypadModifier, Paused, [] { PlayerInfo.VOLUME = 50; }, {"set_property volume 45", "pause"}, "[ 볼륨 45% ]"},
+        {"Alt+numeric-pad PgUp", Qt::Key_PageUp, Qt::KeypadModifier | Qt::AltModifier, Playing,
+         [] { PlayerInfo.SubScale = 1; PlayerInfo.SUBFONTSIZE = 20; }, {"set_property sub_scale 1.1"}, "[ 자막 크기 : 21 ]"},
+        {"numeric-pad Home", Qt::Key_Home, Qt::KeypadModifier, Playing, {}, {}, ""},
+        {"numeric-pad Delete", Qt::Key_Delete, Qt::KeypadModifier, Playing, {}, {}, ""},
         {"F3", Qt::Key_F3, none, Playing, {}, {}, ""},
         {"F9", Qt::Key_F9, none, Playing, {}, {}, ""},
         {"F11", Qt::Key_F11, none, Playing, {}, {}, ""},
@@ -347,6 +356,11 @@ TEST_F(KeyMap, FullScreenEscAndWindowOrder)
     Press(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_FALSE(FullScreen);
     Press(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(FullScreen);
+    // The numeric pad's Enter is Enter.
+    Press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(FullScreen);
+    Press(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(FullScreen);
     // "항상 위에" does nothing in full screen; "재생시에만 위에" toggles.
     P().ClearCommandCaption();
