@@ -1,5 +1,6 @@
 #pragma once
-#include <cstdint>
+#include "MimeApps.h"
+
 #include <string>
 #include <vector>
 
@@ -13,20 +14,37 @@ struct TFileExtension {
 // The twenty extensions, in the order the page lists them and Pindle walks them.
 const std::vector<TFileExtension>& FileExtensions();
 
-// The identifier an extension points to when the program owns it: the program
-// name followed by the extension, "TovanPlayer.avi".
-std::string ProgramIdentifier(const std::string& programName, const std::string& extension);
+// The MIME types of an extension the player opens, the one the desktop
+// detects first leading ("" / empty for an unknown extension). Several
+// extensions share a type (".mpg" and ".mpeg"), so taking one over takes the
+// others along.
+struct TMediaType {
+    std::string Extension;
+    std::vector<std::string> MimeTypes;
+};
+const std::vector<TMediaType>& MediaTypes();
+std::string MimeTypeOf(const std::string& extension);
+// Every type of the table once, in table order: the desktop entry's list.
+std::vector<std::string> AllMimeTypes();
 
-// osMajor is the platform's major version: 6 selects the per-user choice
-// ("UserChoice"/"Progid"), anything else the class key's default value.
-bool IsAssociated(const std::string& extension, const std::string& programName, uint32_t osMajor);
+// The desktop file id of the program, the name its desktop entry is
+// installed under and the owner the desktop records for a type:
+// "kr.co.tovanplayer.TovanPlayer.desktop".
+std::string DesktopFileId(const std::string& programName);
 
-// on: the program becomes the owner and the previous owner is kept under
-// "Software/<program>/FileExts". off: that saved owner gets the extension
-// back, but only while the program still owns it and something was saved, so
-// another program's registration is never overwritten. A registry error ends
-// the call for this extension silently.
-void SetAssociation(const std::string& extension, bool on, const std::string& programName, uint32_t osMajor);
+// Whether the desktop's default application for the extension's type, as
+// seen in the scope, is the program.
+bool IsAssociated(const std::string& extension, const std::string& programName,
+                  MimeAppsScope scope = MimeAppsScope::User);
+
+// on: the program becomes the default for the extension's type in the
+// scope's mimeapps.list and the previous default is kept in the registry
+// under "Software/<program>/FileExts" (for every extension of the type).
+// off: while the program is the default, its entries are removed and the
+// saved default, if any, is put back. A file or registry error ends the call
+// for this extension silently.
+void SetAssociation(const std::string& extension, bool on, const std::string& programName,
+                    MimeAppsScope scope = MimeAppsScope::User);
 
 // Tells the desktop once after a batch of SetAssociation calls.
 void NotifyAssociationsChanged();

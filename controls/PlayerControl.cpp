@@ -1,12 +1,12 @@
 #include "PlayerControl.h"
 
-#include <QFileDialog>
 #include <QLabel>
 
 #include "Engine.h"
 #include "FilePaths.h"
 #include "PlayList.h"
 #include "FocusButton.h"
+#include "OpenDialog.h"
 #include "PlayOrder.h"
 #include "SkinImage.h"
 #include "Skins.h"
@@ -83,9 +83,7 @@ void TfrmPlayerControl::FocusButtonNextClick() { PlayOrder().Next(); }
 
 void TfrmPlayerControl::FocusButtonOpenClick()
 {
-    const QString filter = QString::fromUtf8(OpenDialogFilter());
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        window(), QString(), QString(), filter, nullptr, QFileDialog::DontUseNativeDialog);
+    const QStringList chosen = ChooseMediaFiles(window(), QString::fromUtf8(OpenDialogFilter()));
     if (chosen.isEmpty())
         return;
     if (EnsurePlayListForm)

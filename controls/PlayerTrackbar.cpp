@@ -176,8 +176,12 @@ void TfrmPlayerTrackbar::SeekTo(int x)
     const int left = ClampToAvailable(x, L, ImageFileLine->width(), T);
     ImageTimeThumb->move(left, ImageTimeThumb->y());
 
+    SeekToSeconds(std::max(0, PixelToSeconds(left, L, W, T, FileInfo.Length)));
+}
+
+void TfrmPlayerTrackbar::SeekToSeconds(int target)
+{
     const int length = FileInfo.Length;
-    const int target = std::max(0, PixelToSeconds(left, L, W, T, length));
     if (RestartInfo.Active && target > RestartInfo.PlayableLength) {
         RestartInfo.ResumePosition = target;
         ShowLoadingAnimation(true);

@@ -28,6 +28,9 @@ public:
 
     // Clamps and moves the thumb (bar coordinates), then seeks.
     void SeekTo(int x);
+    // Seeks to a time in seconds, with the seek message; the thumb follows
+    // the player's next position.
+    void SeekToSeconds(int target);
     // Moves the thumb to the position; sends nothing.
     void ShowPosition(int seconds);
     void HideProgress();

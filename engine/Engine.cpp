@@ -7,7 +7,6 @@
 #include "ProgramPaths.h"
 #include "Records.h"
 #include "ResumeStore.h"
-#include "ScreenSaver.h"
 #include "TextUtil.h"
 
 #include <QCoreApplication>
@@ -28,7 +27,6 @@ TPlayerState PlayerState = psIdle;
 TSourceKind SourceKind = skFile;
 bool PlayerStarted = false;
 uint8_t Win9xConsent = 2;
-int SavedScreenSaverActive = 0;
 std::string FontsFolder;
 std::string PlayerProgramFile;
 TOsVersion OsVersion;
@@ -306,14 +304,6 @@ void LaunchPlayer(const std::string& source)
     Ui().SetPlaylistSelected(PlayingIndex, false);
     PlayingIndex = PlayIndex;
     Ui().SetPlaylistSelected(PlayingIndex, true);
-
-    if (PlayerInfo.PLAYSCREENSAVER) {
-        int timeout = ReadScreenSaverTimeout();
-        if (timeout >= 0) {
-            SavedScreenSaverActive = timeout;
-            SetScreenSaverTimeout(0);
-        }
-    }
 }
 
 namespace {
@@ -365,8 +355,6 @@ void ClosePlayer()
     // launch never depends on when the wait thread's hand-over gets its turn.
     if (pid && waitForEnd(pid, KillWait))
         PlayerExited(PlayerLaunch.get());
-    if (SavedScreenSaverActive != 0)
-        SetScreenSaverTimeout(SavedScreenSaverActive);
 }
 
 void KillPlayer()

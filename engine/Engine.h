@@ -32,8 +32,6 @@ extern TSourceKind SourceKind;
 extern bool PlayerStarted;
 // 0 ask before the next launch, 1 the user declined, 2 launching allowed.
 extern uint8_t Win9xConsent;
-// The X11 screen-saver timeout read at the last launch (0: it was off).
-extern int SavedScreenSaverActive;
 // The system font folder, ending in "/".
 extern std::string FontsFolder;
 // File name of the player program inside TextPath: ProgramName + ".dll".

@@ -1,6 +1,6 @@
 #pragma once
 
-// The desktop learns of changed file associations here. The associations live
-// in the program's own registry store, which no Linux desktop reads, so there
-// is nobody to tell: a deliberate no-op, kept so callers state the moment.
+// The desktop learns of changed file associations here. Desktops read (and
+// watch) mimeapps.list themselves, so there is nobody to tell: a deliberate
+// no-op, kept so callers state the moment.
 inline void notifyShellAssociationsChanged() {}

@@ -54,6 +54,18 @@ std::string documentsFolder()
     return "/tmp";
 }
 
+std::string videosFolder()
+{
+    if (const char* v = std::getenv("XDG_VIDEOS_DIR"); v && *v == '/')
+        return v;
+    const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (!movies.isEmpty())
+        return movies.toStdString();
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/Videos";
+    return "/tmp";
+}
+
 bool makeFolders(const std::string& path)
 {
     std::string partial;

@@ -19,6 +19,9 @@ std::string executablePath();
 std::string dataHomeFolder();
 // The user's documents folder (no trailing slash).
 std::string documentsFolder();
+// The user's video folder (no trailing slash): XDG_VIDEOS_DIR, else the one
+// of the user's folder settings, else ~/Videos.
+std::string videosFolder();
 
 // Creates a folder and its missing parents; true when it exists afterwards.
 bool makeFolders(const std::string& path);

@@ -19,6 +19,7 @@
 
 #include "ConfigIni.h"
 #include "DockLayout.h"
+#include "OpenDialog.h"
 #include "EdgeResize.h"
 #include "FilePaths.h"
 #include "FocusButton.h"
@@ -443,9 +444,7 @@ void TfrmPlayListControl::resizeEvent(QResizeEvent*)
 
 void TfrmPlayListControl::FocusButtonInsertClick()
 {
-    const QString filter = QString::fromUtf8(OpenDialogFilter());
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        window(), QString(), QString(), filter, nullptr, QFileDialog::DontUseNativeDialog);
+    const QStringList chosen = ChooseMediaFiles(window(), QString::fromUtf8(OpenDialogFilter()));
     if (chosen.isEmpty())
         return;
     owner_->JvDragDropPlayListDrop(FileSystemPaths(chosen));

@@ -182,8 +182,8 @@ bool InsertInstallReport(MySqlConnection& connection, const TInstallReport& repo
     return false;
 }
 
-TfrmDataBase::TfrmDataBase(std::vector<std::string> arguments, std::string folder, uint32_t osMajor)
-    : arguments_(std::move(arguments)), folder_(std::move(folder)), osMajor_(osMajor)
+TfrmDataBase::TfrmDataBase(std::vector<std::string> arguments, std::string folder, MimeAppsScope scope)
+    : arguments_(std::move(arguments)), folder_(std::move(folder)), scope_(scope)
 {
 }
 
@@ -216,6 +216,6 @@ void TfrmDataBase::DataModuleCreate()
     // An unknown brand has no identifiers to register.
     if (!programName.empty())
         for (const TFileExtension& e : FileExtensions())
-            SetAssociation(e.Extension, type == "I", programName, osMajor_);
+            SetAssociation(e.Extension, type == "I", programName, scope_);
     NotifyAssociationsChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "ExeVersion.h"
+#include "MimeApps.h"
 #include "ReporterSettings.h"
 
 #include <cstdint>
@@ -88,7 +89,7 @@ bool InsertInstallReport(MySqlConnection& connection, const TInstallReport& repo
 // the brand word and the type, the folder is Pindle's own (ending in "/").
 class TfrmDataBase {
 public:
-    TfrmDataBase(std::vector<std::string> arguments, std::string folder, uint32_t osMajor);
+    TfrmDataBase(std::vector<std::string> arguments, std::string folder, MimeAppsScope scope);
     void DataModuleCreate();
 
 private:
@@ -96,6 +97,6 @@ private:
 
     std::vector<std::string> arguments_;
     std::string folder_;
-    uint32_t osMajor_;
+    MimeAppsScope scope_;
     MySqlConnection SQLConnection;
 };

@@ -1,6 +1,7 @@
 #include "ReporterSettings.h"
 
 #include "IniFile.h"
+#include "SystemInfo.h"
 
 #include <charconv>
 
@@ -17,10 +18,19 @@ unsigned portFrom(const std::string& text, unsigned fallback)
 
 } // namespace
 
+std::string ReporterSettingsFile(const std::string& folder)
+{
+    const std::string beside = folder + "Pindle.ini";
+    if (fileExists(beside) || !folder.ends_with("/bin/"))
+        return beside;
+    const std::string prefix = folder.substr(0, folder.size() - 5);
+    return (prefix == "/usr" ? std::string() : prefix) + "/etc/tovanplayer/Pindle.ini";
+}
+
 TReporterSettings LoadReporterSettings(const std::string& folder)
 {
     TReporterSettings s;
-    const IniFile ini(folder + "Pindle.ini");
+    const IniFile ini(ReporterSettingsFile(folder));
     s.Server = ini.readString("DATABASE", "SERVER", s.Server);
     s.Port = portFrom(ini.readString("DATABASE", "PORT", ""), s.Port);
     s.Database = ini.readString("DATABASE", "DATABASE", s.Database);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -18,23 +19,20 @@ std::string ownFolder()
     return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
 }
 
-// The platform's major version picks the association scheme. TOVAN_OS_MAJOR
-// replaces it so tests can exercise both schemes on any kernel.
-uint32_t platformMajor()
+// Run as root from the package's scripts, Pindle speaks for every user of
+// the machine; otherwise for the user who runs it.
+MimeAppsScope associationScope()
 {
-    if (const char* forced = std::getenv("TOVAN_OS_MAJOR"); forced && *forced)
-        return static_cast<uint32_t>(std::strtoul(forced, nullptr, 10));
-    return queryPlatformVersion().MajorVersion;
+    return ::geteuid() == 0 ? MimeAppsScope::System : MimeAppsScope::User;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const uint32_t osMajor = platformMajor();
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     try {
-        TfrmDataBase frmDataBase(std::move(arguments), ownFolder(), osMajor);
+        TfrmDataBase frmDataBase(std::move(arguments), ownFolder(), associationScope());
         frmDataBase.DataModuleCreate();
     } catch (const PindleError& e) {
         std::fprintf(stderr, "%s\n", e.what());

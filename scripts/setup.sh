@@ -14,9 +14,11 @@ packages=(
   mplayer ffmpeg libmediainfo0v5
   mariadb-server mariadb-client
   xvfb xauth openbox x11-utils x11-xserver-utils xdotool imagemagick
-  fonts-nanum fontconfig
+  fonts-nanum fontconfig qt6-translations-l10n
+  desktop-file-utils appstream xdg-utils
   python3 python3-pil
   procps psmisc
+  dbus playerctl
 )
 
 if [ "${TOVAN_SKIP_APT:-0}" != 1 ]; then

@@ -193,7 +193,7 @@ void ApplyConfig(const TConfigValues& values, ConfigApplyUi& ui)
 
     // 6. Associations, one notification for the batch.
     for (const TAssociationRow& row : values.Associations)
-        SetAssociation(row.first, row.second, ProgramName, OsVersion.MajorVersion);
+        SetAssociation(row.first, row.second, ProgramName);
     NotifyAssociationsChanged();
 
     // 7. The settings file.

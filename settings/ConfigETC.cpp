@@ -1,7 +1,6 @@
 #include "ConfigETC.h"
 
 #include "Associations.h"
-#include "Engine.h"
 #include "ProgramPaths.h"
 
 #include <QHeaderView>
@@ -30,6 +29,10 @@ void TfrmConfigETC::Build()
     JvXPButtonCancel->setGeometry(365, 245, 75, 24);
     connect(JvXPButtonSelect, &QPushButton::clicked, this, [this] { JvXPButtonSelectClick(); });
     connect(JvXPButtonCancel, &QPushButton::clicked, this, [this] { JvXPButtonCancelClick(); });
+    connect(JvListViewList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
+        if (column == 0)
+            TickSameType(row);
+    });
 
     Fill();
 }
@@ -40,7 +43,7 @@ void TfrmConfigETC::Fill()
     for (const TFileExtension& ext : FileExtensions()) {
         auto* row = new QTreeWidgetItem(JvListViewList, {QString::fromStdString(ext.Extension),
                                                          QString::fromStdString(ext.Description)});
-        const bool owned = IsAssociated(ext.Extension, ProgramName, OsVersion.MajorVersion);
+        const bool owned = IsAssociated(ext.Extension, ProgramName);
         row->setCheckState(0, owned ? Qt::Checked : Qt::Unchecked);
     }
 }
@@ -53,6 +56,22 @@ std::vector<TAssociationRow> TfrmConfigETC::Rows() const
         rows.emplace_back(row->text(0).toStdString(), row->checkState(0) == Qt::Checked);
     }
     return rows;
+}
+
+// The desktop keeps one default per MIME type, so the rows of a type (".mpg",
+// ".mpeg", ...) are ticked and unticked together.
+void TfrmConfigETC::TickSameType(QTreeWidgetItem* changed)
+{
+    if (mirroring_)
+        return;
+    mirroring_ = true;
+    const std::string type = MimeTypeOf(changed->text(0).toStdString());
+    for (int i = 0; i < JvListViewList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = JvListViewList->topLevelItem(i);
+        if (row != changed && MimeTypeOf(row->text(0).toStdString()) == type)
+            row->setCheckState(0, changed->checkState(0));
+    }
+    mirroring_ = false;
 }
 
 void TfrmConfigETC::TickAll(bool on)

@@ -7,9 +7,10 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
-// File-association page: a tick per extension, rebuilt from the registry each
-// time it is shown; nothing reaches the registry before the dialog's apply.
+// File-association page: a tick per extension, rebuilt from the desktop's
+// defaults each time it is shown; nothing changes before the dialog's apply.
 class TfrmConfigETC : public TConfigPage {
 public:
     explicit TfrmConfigETC(QWidget* parent) : TConfigPage(parent) {}
@@ -33,4 +34,6 @@ protected:
 
 private:
     void TickAll(bool on);
+    void TickSameType(QTreeWidgetItem* changed);
+    bool mirroring_ = false;
 };

@@ -41,6 +41,7 @@ const std::vector<SettingKey> keyTable = {
     TOVAN_KEY("PLAYLIST", "VISIBLE", Bool, false, PLAYLIST_VISIBLE),
     TOVAN_KEY("UPDATE", "PATH", Str, false, UPDATE_PATH),
     TOVAN_KEY("SKIN", "NAME", Str, false, SKIN_NAME),
+    TOVAN_KEY("OPEN", "PATH", Str, false, OPEN_PATH),
     TOVAN_KEY("VOLUME", "VOLUME", Int, true, VOLUME),
     TOVAN_KEY("VOLUME", "VOLUMEMUTE", Bool, true, VOLUMEMUTE),
     TOVAN_KEY("CAPTURE", "PATH", Str, true, CAPTURE_PATH),
@@ -266,6 +267,7 @@ void TConfigIni::Load()
     PLAYLIST_VISIBLE = false;
     UPDATE_PATH = std::string("http://") + UpdateHost + "/program/" + asciiLower(ProgramName) + "/";
     SKIN_NAME = "Default";
+    OPEN_PATH.clear();
     CAPTURE_PATH.clear();
 
     // One reading of the file for all keys.

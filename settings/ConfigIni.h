@@ -54,6 +54,7 @@ public:
     bool PLAYLIST_VISIBLE = false;
     std::string UPDATE_PATH;
     std::string SKIN_NAME = "Default";
+    std::string OPEN_PATH;   // folder of the last files opened; empty until then
 
 private:
     IniFile ini_;

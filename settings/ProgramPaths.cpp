@@ -4,6 +4,8 @@
 #include "SystemInfo.h"
 #include "TextUtil.h"
 
+#include <filesystem>
+
 std::string ProgramName;
 std::string AppPath;
 std::string TextPath;
@@ -33,7 +35,9 @@ std::string programDataFolder(const std::string& executable)
     std::string exeDir = folderOf(executable);
     if (folderExists(exeDir + "Skins"))
         return exeDir;
-    std::string installed = exeDir + "../share/" + asciiLower(ProgramName) + "/";
+    // <prefix>/bin/<program> finds <prefix>/share/<program>/.
+    const std::string installed =
+        std::filesystem::path(exeDir + "../share/" + asciiLower(ProgramName) + "/").lexically_normal().string();
     if (folderExists(installed + "Skins"))
         return installed;
     return exeDir;
@@ -59,8 +63,10 @@ void InitProgramPaths(const std::string& executable)
     const std::string key = ProgramRegistryKey();
     hkcu.createKey(key);
 
+    // A stored folder that no longer holds the skins (the program was moved,
+    // installed, or first run from its build tree) is found again.
     AppPath = withTrailingSlash(hkcu.readString(key, "AppPath").value_or(""));
-    if (AppPath.empty()) {
+    if (AppPath.empty() || !folderExists(AppPath + "Skins")) {
         AppPath = programDataFolder(executable);
         hkcu.writeString(key, "AppPath", AppPath);
     }

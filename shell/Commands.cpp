@@ -364,6 +364,26 @@ void TfrmPlayerWindow::SubmenuControlPlayClick()
         m->PlayerControl->FocusButtonPlayClick();
 }
 
+void TfrmPlayerWindow::MediaPlayClick()
+{
+    if (TfrmMain* m = Main(); m && PlayerState != psPlaying)
+        m->PlayerControl->FocusButtonPlayClick();
+}
+
+void TfrmPlayerWindow::MediaPauseClick()
+{
+    if (TfrmMain* m = Main(); m && PlayerState == psPlaying)
+        m->PlayerControl->FocusButtonPauseClick();
+}
+
+void TfrmPlayerWindow::MediaPlayPauseClick()
+{
+    if (PlayerState == psPlaying)
+        MediaPauseClick();
+    else
+        MediaPlayClick();
+}
+
 void TfrmPlayerWindow::SubmenuControlStopClick()
 {
     if (TfrmMain* m = Main())

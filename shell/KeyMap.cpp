@@ -113,6 +113,16 @@ const KeyRow PlainMap[] = {
     {Qt::Key_Slash, Call<&W::SubmenuSubTitleDelayHomeClick>},
     {Qt::Key_BracketLeft, Call<&W::SubmenuSubTitleDelaySlowClick>},
     {Qt::Key_BracketRight, Call<&W::SubmenuSubTitleDelayFastClick>},
+    // Media keys, when the window has the focus.
+    {Qt::Key_MediaPlay, Call<&W::MediaPlayPauseClick>},
+    {Qt::Key_MediaTogglePlayPause, Call<&W::MediaPlayPauseClick>},
+    {Qt::Key_MediaPause, Call<&W::MediaPauseClick>},
+    {Qt::Key_MediaStop, Call<&W::SubmenuControlStopClick>},
+    {Qt::Key_MediaNext, Call<&W::SubmenuControlNextClick>},
+    {Qt::Key_MediaPrevious, Call<&W::SubmenuControlPrevClick>},
+    {Qt::Key_VolumeUp, Call<&W::SubmenuSoundUpClick>},
+    {Qt::Key_VolumeDown, Call<&W::SubmenuSoundDownClick>},
+    {Qt::Key_VolumeMute, Call<&W::SubmenuSoundMuteClick>},
 };
 
 // Keys that act on release only.

@@ -8,6 +8,7 @@
 #include "FilePaths.h"
 #include "FontFiles.h"
 #include "Geometry.h"
+#include "Mpris.h"
 #include "PlayListLink.h"
 #include "Config.h"
 #include "PlayListForms.h"
@@ -21,7 +22,6 @@
 #include "ProgramPaths.h"
 #include "ScreenPlacement.h"
 #include "Records.h"
-#include "ScreenSaver.h"
 #include "ShellUi.h"
 #include "SkinImage.h"
 #include "SkinPaths.h"
@@ -187,6 +187,7 @@ void TfrmMain::FormShow()
     PlayerControl->ClearList = [] { ShellClearList(); };
     PlayerControl->AddPaths = [](const std::vector<std::string>& paths) { ShellAddPaths(paths); };
     shellUi_ = std::make_unique<TShellUi>(*this);
+    new TMpris(*this);
 
     QWidget* playList = ShellPlayListForm();
     playList->setVisible(ConfigIni->PLAYLIST_VISIBLE);
@@ -320,8 +321,6 @@ void TfrmMain::FormDestroy()
     }
     ConfigIni.reset();
     PlayListPaths.clear();
-    if (FullScreen && SavedScreenSaverActive != 0)
-        SetScreenSaverTimeout(SavedScreenSaverActive);
     // No worker thread may hand anything to windows that are going away.
     ShutdownPlayerEngine();
     if (MainWindow == this)

@@ -58,8 +58,8 @@ public:
 
     // Dropped files and folders: clear, add, play.
     void JvDragDropMainDrop(const std::vector<std::string>& paths);
-    // Locations named to the program (absolute: files, folders, addresses):
-    // they replace the list in their order and the first plays.
+    // Locations named to the program, on its command line or by a later
+    // start (absolute paths or addresses): they replace the list and play.
     void OpenLocations(const std::vector<std::string>& locations);
 
 protected:

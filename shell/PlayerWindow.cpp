@@ -7,6 +7,7 @@
 #include "EdgeResize.h"
 #include "Engine.h"
 #include "Geometry.h"
+#include "KeepAwake.h"
 #include "MainWindow.h"
 #include "PlayerControl.h"
 #include "PlayerTitle.h"
@@ -166,6 +167,7 @@ TfrmPlayerWindow::TfrmPlayerWindow(QWidget* parent)
     TimerLoadingCaption = new QTimer(this);
     TimerLoadingCaption->setInterval(500);
     connect(TimerLoadingCaption, &QTimer::timeout, this, &TfrmPlayerWindow::TimerLoadingCaptionTimer);
+    keepAwake_ = std::make_unique<TKeepAwake>();
     TimerUpdate = new QTimer(this);
     TimerUpdate->setInterval(1000);
     connect(TimerUpdate, &QTimer::timeout, this, &TfrmPlayerWindow::TimerUpdateTimer);
@@ -377,10 +379,8 @@ void TfrmPlayerWindow::PanelWindowDblClick()
 
 void TfrmPlayerWindow::TimerUpdateTimer()
 {
-    // Only the display has an idle timer on X11; an audio-only file asks for
-    // nothing the X server could grant.
-    if (PlayerState == psPlaying && HasVideo)
-        ResetScreenSaverIdle();
+    // A player that died leaves the state at playing; it plays nothing.
+    keepAwake_->Update(PlayerState == psPlaying && PlayerProcess() != 0, HasVideo);
     if (FullScreen) {
         const QPoint p = QCursor::pos();
         if (p == QPoint(LastMouseX, LastMouseY) && PointerIdleExpired(TickCount(), LastMouseTick))

@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -11,6 +12,7 @@ class QTimer;
 class TSkinImage;
 class TAnimationWidget;
 class DockLayout;
+class TKeepAwake;
 
 // The video area docked in the main window: background and logo pictures, the
 // side borders, and the video panel the player draws into. Owns the context
@@ -97,6 +99,11 @@ public:
     void SubmenuControlChapterClick(QObject* sender);
     void SubmenuSubTitleTrackClick(QObject* sender);
     void SubmenuSoundTrackClick(QObject* sender);
+    // The media keys' and the desktop's play, pause and play-or-pause: a
+    // stopped player starts the current entry, only a playing one pauses.
+    void MediaPlayClick();
+    void MediaPauseClick();
+    void MediaPlayPauseClick();
     void SubmenuControlPrevClick();
     void SubmenuControlNextClick();
     void SubmenuSubTitleShowClick();
@@ -166,4 +173,5 @@ private:
     void RedrawPausedPicture();
     DockLayout* layout_;
     QTimer* pausedRedraw_;
+    std::unique_ptr<TKeepAwake> keepAwake_;
 };

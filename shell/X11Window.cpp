@@ -82,6 +82,14 @@ bool WindowIsAbove(QWidget* window)
     return found;
 }
 
+void BringToFront(QWidget* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
 void ResetScreenSaverIdle()
 {
     if (Display* dpy = X11Display()) {

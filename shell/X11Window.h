@@ -18,6 +18,10 @@ void SetWindowAbove(QWidget* window, bool above);
 // Whether the window manager lists the "above" state on the window.
 bool WindowIsAbove(QWidget* window);
 
+// Shows the window (restored when minimised) in front of the others and
+// gives it the focus, as the user asked for it.
+void BringToFront(QWidget* window);
+
 // Resets the X server's idle timer: the screen saver and blanking start
 // counting again, as when the user touches a key.
 void ResetScreenSaverIdle();

@@ -1,7 +1,9 @@
 // TovanPlayer: the program entry.
 #include "FilePaths.h"
 #include "MainWindow.h"
+#include "OpenDialog.h"
 #include "QuitSignals.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
 #include <QFont>
@@ -42,6 +44,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8("토반 플레이어"));
+    InstallQtKoreanTranslations();
     SubstituteKoreanFonts();
     QFont font(QString::fromUtf8("굴림"));
     font.setPixelSize(12);
@@ -50,7 +53,11 @@ int main(int argc, char* argv[])
     // argv as the file system's bytes (QApplication has taken its own
     // options out); Qt's decoded copy loses names that are not UTF-8.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    TSingleInstance instance;
+    if (instance.HandOver(arguments))
+        return 0;
     TfrmMain frmMain(AbsoluteLocations(arguments, callerFolder));
+    instance.Serve(frmMain);
     // kill, Ctrl+C and a hang-up close the program as its close button does.
     QuitSignals quitSignals([&frmMain](int) { frmMain.CloseFromOutside(); });
     frmMain.show();

@@ -275,7 +275,7 @@ TEST_F(ConfigApply, SettingsFileThatCannotBeWrittenStopsAtTheLastStep)
     // Everything before the save happened.
     EXPECT_EQ(PlayerInfo.SUBFONTCOLOR, 0x0000FF);
     EXPECT_TRUE(Exists(SubtitleStylePath()));
-    EXPECT_TRUE(IsAssociated(".avi", ProgramName, OsVersion.MajorVersion));
+    EXPECT_TRUE(IsAssociated(".avi", ProgramName));
 }
 
 TEST_F(ConfigApply, PictureValuesGoOutAtOnceAndKeepAPause)

@@ -432,66 +432,75 @@ TEST_F(ConfigDialog, AssociationPageListsTheTwentyExtensions)
     EXPECT_EQ(page->JvListViewList->topLevelItem(10)->text(1), QStringLiteral("Matroska 동영상 파일"));
 }
 
-TEST_F(ConfigDialog, SelectAllThenCloseLeavesTheRegistryAlone)
+TEST_F(ConfigDialog, SelectAllThenCloseLeavesTheDesktopAlone)
 {
-    Registry(RegRoot::ClassesRoot).writeString(".avi", "", "OtherApp.avi");
-    const auto before = RegistrySnapshot();
+    const std::string userFile = mimeAppsPath(MimeAppsScope::User);
+    std::remove(userFile.c_str());
+    MimeAppsList list(userFile);
+    list.setEntries(DefaultApplicationsGroup, "video/x-msvideo", {"vlc.desktop"});
+    ASSERT_TRUE(list.save());
+    const std::string before = ReadText(userFile);
+    const auto registryBefore = RegistrySnapshot();
     Open();
     dialog->JvXPButtonETC->click();
     dialog->frmConfigETC->JvXPButtonSelect->click();
     EXPECT_EQ(RowOf(dialog->frmConfigETC, ".ogv")->checkState(0), Qt::Checked);
     dialog->JvXPButtonClose->click();
-    EXPECT_EQ(RegistrySnapshot(), before);
-    // The next showing reads the registry again.
+    EXPECT_EQ(ReadText(userFile), before);
+    EXPECT_EQ(RegistrySnapshot(), registryBefore);
+    // The next showing reads the desktop's defaults again.
     Open();
     EXPECT_EQ(RowOf(dialog->frmConfigETC, ".ogv")->checkState(0), Qt::Unchecked);
 }
 
-TEST_F(ConfigDialog, ApplyTakesTickedExtensionsOverAndGivesUntickedOnesBack)
+TEST_F(ConfigDialog, ApplyMakesTickedTypesThePlayersAndGivesUntickedOnesBack)
 {
-    const std::string userChoice = "Software/Microsoft/Windows/CurrentVersion/Explorer/FileExts/";
-    auto owner = [&](const std::string& ext, uint32_t major) {
-        return (major == 6 ? Registry(RegRoot::CurrentUser).readString(userChoice + ext + "/UserChoice", "Progid")
-                           : Registry(RegRoot::ClassesRoot).readString(ext, ""))
-            .value_or("");
+    const std::string userFile = mimeAppsPath(MimeAppsScope::User);
+    std::remove(userFile.c_str());
+    // Every type but ".ogv"'s has another default first.
+    MimeAppsList list(userFile);
+    for (const TFileExtension& ext : FileExtensions())
+        if (ext.Extension != ".ogv")
+            list.setEntries(DefaultApplicationsGroup, MimeTypeOf(ext.Extension), {"vlc.desktop"});
+    ASSERT_TRUE(list.save());
+    auto desktopDefault = [&](const std::string& ext) {
+        return defaultApplication({MimeAppsList(userFile)}, MimeTypeOf(ext));
     };
-    for (uint32_t major : {5u, 6u}) {
-        OsVersion.MajorVersion = major;
-        // Every extension but ".ogv" belongs to another program first.
-        for (const TFileExtension& ext : FileExtensions()) {
-            if (ext.Extension == ".ogv")
-                continue;
-            Registry(RegRoot::ClassesRoot).writeString(ext.Extension, "", "OtherApp" + ext.Extension);
-            Registry(RegRoot::CurrentUser)
-                .writeString(userChoice + ext.Extension + "/UserChoice", "Progid", "OtherApp" + ext.Extension);
-        }
-        Open();
-        dialog->JvXPButtonETC->click();
-        TfrmConfigETC* page = dialog->frmConfigETC;
-        page->JvXPButtonSelect->click();
-        RowOf(page, ".mov")->setCheckState(0, Qt::Unchecked);
-        dialog->JvXPButtonApply->click();
-        for (const TFileExtension& ext : FileExtensions())
-            EXPECT_EQ(IsAssociated(ext.Extension, ProgramName, major), ext.Extension != ".mov")
-                << ext.Extension << " " << major;
-        EXPECT_EQ(owner(".mov", major), "OtherApp.mov");
 
-        // Shown again the ticks follow the registry; untick all and apply.
-        Open();
-        dialog->JvXPButtonETC->click();
-        EXPECT_EQ(RowOf(page, ".avi")->checkState(0), Qt::Checked);
-        EXPECT_EQ(RowOf(page, ".mov")->checkState(0), Qt::Unchecked);
-        page->JvXPButtonCancel->click();
-        dialog->JvXPButtonApply->click();
-        for (const TFileExtension& ext : FileExtensions()) {
-            if (ext.Extension == ".ogv")
-                continue;
-            EXPECT_FALSE(IsAssociated(ext.Extension, ProgramName, major)) << ext.Extension << " " << major;
-            EXPECT_EQ(owner(ext.Extension, major), "OtherApp" + ext.Extension) << major;
-        }
-        // Nothing was saved for ".ogv": it is not handed to anyone, so it stays the player's.
-        EXPECT_EQ(owner(".ogv", major), "TovanPlayer.ogv") << major;
+    Open();
+    dialog->JvXPButtonETC->click();
+    TfrmConfigETC* page = dialog->frmConfigETC;
+    page->JvXPButtonSelect->click();
+    RowOf(page, ".mov")->setCheckState(0, Qt::Unchecked);
+    // Rows of one type move together: ".mpg" takes ".mpeg", ".mpe" and ".dat" along.
+    RowOf(page, ".mpg")->setCheckState(0, Qt::Unchecked);
+    for (const char* ext : {".mpeg", ".mpe", ".dat"})
+        EXPECT_EQ(RowOf(page, ext)->checkState(0), Qt::Unchecked) << ext;
+    RowOf(page, ".mpg")->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(RowOf(page, ".dat")->checkState(0), Qt::Checked);
+    dialog->JvXPButtonApply->click();
+    for (const TFileExtension& ext : FileExtensions())
+        EXPECT_EQ(IsAssociated(ext.Extension, ProgramName), ext.Extension != ".mov") << ext.Extension;
+    EXPECT_EQ(desktopDefault(".mov"), "vlc.desktop");
+    EXPECT_EQ(desktopDefault(".avi"), DesktopFileId("TovanPlayer"));
+
+    // Shown again the ticks follow the desktop; untick all and apply.
+    Open();
+    dialog->JvXPButtonETC->click();
+    EXPECT_EQ(RowOf(page, ".avi")->checkState(0), Qt::Checked);
+    EXPECT_EQ(RowOf(page, ".mov")->checkState(0), Qt::Unchecked);
+    page->JvXPButtonCancel->click();
+    dialog->JvXPButtonApply->click();
+    for (const TFileExtension& ext : FileExtensions()) {
+        EXPECT_FALSE(IsAssociated(ext.Extension, ProgramName)) << ext.Extension;
+        if (ext.Extension != ".ogv")
+            EXPECT_EQ(desktopDefault(ext.Extension), "vlc.desktop") << ext.Extension;
     }
+    // ".ogv" had no default before: it is released all the same.
+    EXPECT_EQ(desktopDefault(".ogv"), "");
+    Open();
+    dialog->JvXPButtonETC->click();
+    EXPECT_EQ(RowOf(page, ".ogv")->checkState(0), Qt::Unchecked);
 }
 
 TEST_F(ConfigDialog, EntryPointsCreateOnceAndShowOnTop)

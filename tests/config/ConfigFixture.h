@@ -15,7 +15,6 @@ protected:
     {
         EngineFixture::SetUp();
         ConfigIni = std::make_unique<TConfigIni>();
-        OsVersion.MajorVersion = 5;
     }
 
     void TearDown() override

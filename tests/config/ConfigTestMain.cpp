@@ -18,6 +18,10 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
     setenv("TOVAN_REGISTRY_DIR", (base + "/registry").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (base + "/etc-xdg").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (base + "/usr-share").c_str(), 1);
+    setenv("TOVAN_SYSTEM_CONFIG_DIR", (base + "/etc-xdg").c_str(), 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
     setenv("TOVAN_TEST_ROOT", base.c_str(), 1);
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

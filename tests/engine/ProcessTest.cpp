@@ -782,23 +782,25 @@ TEST_F(Engine, ManyOpenCloseCyclesLeakNothing)
         ASSERT_EQ(r.leakedFds, 0);
 }
 
-TEST_F(Engine, ScreenSaverIsOffWhilePlaying)
+TEST_F(Engine, ScreenSaverTimeoutIsNeverTouched)
 {
+    // Keep-awake resets the idle timer or asks the desktop; a timeout switched
+    // off at launch would stay off after a crash.
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display";
-    // The settings live as long as the server has a client; the program's own
-    // windows are that client.
+    // The settings live as long as the server has a client.
     Display* client = XOpenDisplay(nullptr);
     ASSERT_NE(client, nullptr);
     ASSERT_GE(ReadScreenSaverTimeout(), 0);
+    const int before = ReadScreenSaverTimeout();
     SetScreenSaverTimeout(600);
     PlayerInfo.PLAYSCREENSAVER = true;
     OpenAndWaitPlaying(MediaFile());
-    EXPECT_EQ(ReadScreenSaverTimeout(), 0);
-    EXPECT_EQ(SavedScreenSaverActive, 600);
+    EXPECT_EQ(ReadScreenSaverTimeout(), 600);
+    KillPlayer();
     ClosePlayer();
     EXPECT_EQ(ReadScreenSaverTimeout(), 600);
-    SavedScreenSaverActive = 0;
+    SetScreenSaverTimeout(before);
     XCloseDisplay(client);
 }
 

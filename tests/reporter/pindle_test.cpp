@@ -117,6 +117,10 @@ protected:
         installPlayer("TovanPlayer");
         writeIni(dbPort(), DbPassword, server_->url("/RAVITOP10/getIP.php"));
         ::setenv("TOVAN_REGISTRY_DIR", registryDir().c_str(), 1);
+        // The desktop's defaults of this case only.
+        ::setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
+        ::setenv("XDG_CONFIG_DIRS", dir_.file("etc-xdg").c_str(), 1);
+        ::setenv("TOVAN_SYSTEM_CONFIG_DIR", dir_.file("etc-xdg").c_str(), 1);
     }
 
     std::string registryDir() const { return dir_.file("registry"); }
@@ -129,7 +133,7 @@ protected:
                                                    "\n\n[LOOKUP]\nADDRESS=" + lookup + "\n");
     }
 
-    TRun run(const std::vector<std::string>& args, unsigned osMajor = 6)
+    TRun run(const std::vector<std::string>& args)
     {
         TRun r;
         int out[2], err[2];
@@ -142,7 +146,6 @@ protected:
             ::dup2(err[1], 2);
             ::close(out[0]);
             ::close(err[0]);
-            ::setenv("TOVAN_OS_MAJOR", std::to_string(osMajor).c_str(), 1);
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -171,31 +174,32 @@ protected:
         return s;
     }
 
-    // Another program owns every extension in the given scheme.
-    static void seedOtherOwners(unsigned osMajor)
+    // The file Pindle writes: the system's when run as root (the package's
+    // scripts), the user's otherwise; both are private to this test program.
+    static std::string scopeFile() { return mimeAppsPath(::geteuid() == 0 ? MimeAppsScope::System : MimeAppsScope::User); }
+
+    // Another program is the default for every type.
+    static void seedOtherOwners()
     {
-        for (const TFileExtension& e : FileExtensions()) {
-            if (osMajor == 6)
-                Registry(RegRoot::CurrentUser)
-                    .writeString("Software/Microsoft/Windows/CurrentVersion/Explorer/FileExts/" + e.Extension +
-                                     "/UserChoice",
-                                 "Progid", "OtherApp" + e.Extension);
-            else
-                Registry(RegRoot::ClassesRoot).writeString(e.Extension, "", "OtherApp" + e.Extension);
-        }
+        MimeAppsList list(scopeFile());
+        for (const TFileExtension& e : FileExtensions())
+            list.setEntries(DefaultApplicationsGroup, MimeTypeOf(e.Extension), {"OtherApp.desktop"});
+        ASSERT_TRUE(list.save());
     }
     std::string registrySnapshot() const
     {
         std::string s;
         for (RegRoot root : {RegRoot::CurrentUser, RegRoot::ClassesRoot, RegRoot::LocalMachine})
             s += ReadTextFile(Registry(root).fileName()) + "\n--\n";
+        for (MimeAppsScope scope : {MimeAppsScope::User, MimeAppsScope::System})
+            s += ReadTextFile(mimeAppsPath(scope)) + "\n--\n";
         return s;
     }
-    static int associatedCount(const std::string& programName, unsigned osMajor)
+    static int associatedCount(const std::string& programName)
     {
         int n = 0;
         for (const TFileExtension& e : FileExtensions())
-            n += IsAssociated(e.Extension, programName, osMajor);
+            n += IsAssociated(e.Extension, programName);
         return n;
     }
 
@@ -207,42 +211,40 @@ LocalHttpServer* PindleTest::server_ = nullptr;
 
 TEST_F(PindleTest, InstallReportsARowAndTakesOverAllExtensionsThenRemovalGivesThemBack)
 {
-    for (unsigned osMajor : {6u, 5u}) {
-        SCOPED_TRACE("platform major version " + std::to_string(osMajor));
-        db_.exec("TRUNCATE TABLE TOVANPLAYER");
-        seedOtherOwners(osMajor);
+    seedOtherOwners();
 
-        TRun install = run({"TOVANPLAYER", "I"}, osMajor);
-        EXPECT_EQ(install.exitCode, 0);
-        EXPECT_EQ(install.out + install.err, "") << "no output in normal operation";
-        std::vector<TRow> rows = db_.rows("TOVANPLAYER");
-        ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0].Address, "203.0.113.7");
-        EXPECT_EQ(rows[0].Type, "I");
-        EXPECT_EQ(rows[0].Date, db_.serverDate());
-        EXPECT_EQ(rows[0].Time.size(), 6u);
-        EXPECT_EQ(rows[0].Time.find_first_not_of("0123456789"), std::string::npos) << rows[0].Time;
-        EXPECT_EQ(rows[0].Version, PROJECT_VERSION_TEXT);
-        EXPECT_EQ(rows[0].Reason, "");
-        EXPECT_EQ(associatedCount("TovanPlayer", osMajor), 20);
-        for (const TFileExtension& e : FileExtensions())
-            EXPECT_EQ(Registry(RegRoot::CurrentUser).readString("Software/TovanPlayer/FileExts", e.Extension),
-                      "OtherApp" + e.Extension);
+    TRun install = run({"TOVANPLAYER", "I"});
+    EXPECT_EQ(install.exitCode, 0);
+    EXPECT_EQ(install.out + install.err, "") << "no output in normal operation";
+    std::vector<TRow> rows = db_.rows("TOVANPLAYER");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Address, "203.0.113.7");
+    EXPECT_EQ(rows[0].Type, "I");
+    EXPECT_EQ(rows[0].Date, db_.serverDate());
+    EXPECT_EQ(rows[0].Time.size(), 6u);
+    EXPECT_EQ(rows[0].Time.find_first_not_of("0123456789"), std::string::npos) << rows[0].Time;
+    EXPECT_EQ(rows[0].Version, PROJECT_VERSION_TEXT);
+    EXPECT_EQ(rows[0].Reason, "");
+    EXPECT_EQ(associatedCount("TovanPlayer"), 20);
+    for (const TFileExtension& e : FileExtensions())
+        EXPECT_EQ(Registry(RegRoot::CurrentUser).readString("Software/TovanPlayer/FileExts", e.Extension),
+                  "OtherApp.desktop");
 
-        TRun removal = run({"TOVANPLAYER", "U"}, osMajor);
-        EXPECT_EQ(removal.exitCode, 0);
-        rows = db_.rows("TOVANPLAYER");
-        ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(rows[1].Type, "U");
-        EXPECT_EQ(associatedCount("TovanPlayer", osMajor), 0);
-        for (const TFileExtension& e : FileExtensions())
-            EXPECT_TRUE(IsAssociated(e.Extension, "OtherApp", osMajor)) << e.Extension;
-    }
+    TRun removal = run({"TOVANPLAYER", "U"});
+    EXPECT_EQ(removal.exitCode, 0);
+    rows = db_.rows("TOVANPLAYER");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Type, "U");
+    EXPECT_EQ(associatedCount("TovanPlayer"), 0);
+    for (const TFileExtension& e : FileExtensions())
+        EXPECT_EQ(MimeAppsList(scopeFile()).entries(DefaultApplicationsGroup, MimeTypeOf(e.Extension)),
+                  std::vector<std::string>{"OtherApp.desktop"})
+            << e.Extension;
 }
 
 TEST_F(PindleTest, WrongArgumentsOrNoDatabaseChangeNothing)
 {
-    seedOtherOwners(6);
+    seedOtherOwners();
     const std::string registryBefore = registrySnapshot();
     const struct {
         const char* why;
@@ -359,7 +361,7 @@ TEST_F(PindleTest, ASilentDatabaseHoldsTheInstallerOnlyForTheConnectionsTime)
     ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ASSERT_EQ(::listen(silent, 4), 0);
     ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&a), &len), 0);
-    seedOtherOwners(6);
+    seedOtherOwners();
     const std::string registryBefore = registrySnapshot();
     writeIni(ntohs(a.sin_port), DbPassword, server_->url("/RAVITOP10/getIP.php"));
 
@@ -378,7 +380,7 @@ TEST_F(PindleTest, BrandSelectsTableProgramAndVersionFile)
     // LumoPlayer is installed beside Pindle, TovanPlayerG is not.
     installPlayer("LumoPlayer");
     run({"LUMOPLAYER", "I"});
-    EXPECT_EQ(associatedCount("LumoPlayer", 6), 20);
+    EXPECT_EQ(associatedCount("LumoPlayer"), 20);
     run({"TOVANPLAYERG", "I"});
     ASSERT_EQ(db_.rows("LUMOPLAYER").size(), 1u);
     EXPECT_EQ(db_.rows("LUMOPLAYER")[0].Version, PROJECT_VERSION_TEXT);
@@ -386,10 +388,11 @@ TEST_F(PindleTest, BrandSelectsTableProgramAndVersionFile)
     EXPECT_EQ(db_.rows("TOVANPLAYERG")[0].Version, "0.0.0.0");
     EXPECT_EQ(db_.rows("TOVANPLAYER").size(), 0u);
     // The second brand took the extensions over from the first and remembers it.
-    EXPECT_EQ(associatedCount("TovanPlayerG", 6), 20);
-    EXPECT_EQ(associatedCount("LumoPlayer", 6), 0);
-    EXPECT_EQ(Registry(RegRoot::CurrentUser).readString("Software/TovanPlayerG/FileExts", ".avi"), "LumoPlayer.avi");
-    EXPECT_EQ(associatedCount("TovanPlayer", 6), 0);
+    EXPECT_EQ(associatedCount("TovanPlayerG"), 20);
+    EXPECT_EQ(associatedCount("LumoPlayer"), 0);
+    EXPECT_EQ(Registry(RegRoot::CurrentUser).readString("Software/TovanPlayerG/FileExts", ".avi"),
+              DesktopFileId("LumoPlayer"));
+    EXPECT_EQ(associatedCount("TovanPlayer"), 0);
 }
 
 TEST_F(PindleTest, UnknownBrandReportsIntoItsTableWithoutAssociations)
@@ -402,6 +405,7 @@ TEST_F(PindleTest, UnknownBrandReportsIntoItsTableWithoutAssociations)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Version, "0.0.0.0");
     EXPECT_FALSE(std::filesystem::exists(registryDir())) << "nothing was written to the registry";
+    EXPECT_FALSE(std::filesystem::exists(scopeFile())) << "nor to the desktop's defaults";
 }
 
 TEST_F(PindleTest, FailingInsertIsRolledBackAndAssociationsStillHappen)
@@ -410,14 +414,28 @@ TEST_F(PindleTest, FailingInsertIsRolledBackAndAssociationsStillHappen)
     db_.exec("RENAME TABLE TOVANPLAYERG TO TOVANPLAYERG_AWAY");
     run({"TOVANPLAYERG", "I"});
     db_.exec("RENAME TABLE TOVANPLAYERG_AWAY TO TOVANPLAYERG");
-    EXPECT_EQ(associatedCount("TovanPlayerG", 6), 20);
+    EXPECT_EQ(associatedCount("TovanPlayerG"), 20);
 
     db_.exec("ALTER TABLE PELLOPLAYER ADD CONSTRAINT NoInstalls CHECK (INSTALL_TYPE <> 'I')");
     run({"PELLOPLAYER", "I"});
     db_.exec("ALTER TABLE PELLOPLAYER DROP CONSTRAINT NoInstalls");
-    EXPECT_EQ(associatedCount("PelloPlayer", 6), 20);
+    EXPECT_EQ(associatedCount("PelloPlayer"), 20);
 
     EXPECT_EQ(db_.rowCountEverywhere(), 0u);
+}
+
+TEST(PindleSettingsFile, BesideTheProgramElseInItsPrefixsConfigurationFolder)
+{
+    TempFolder prefix;
+    std::filesystem::create_directories(prefix.file("bin"));
+    std::filesystem::create_directories(prefix.file("tools"));
+    EXPECT_EQ(ReporterSettingsFile(prefix.file("bin/")), prefix.file("etc/tovanplayer/Pindle.ini"));
+    EXPECT_EQ(ReporterSettingsFile(prefix.file("tools/")), prefix.file("tools/Pindle.ini"))
+        << "outside a bin folder only the file beside counts";
+    WriteTextFile(prefix.file("bin/Pindle.ini"), "[DATABASE]\n");
+    EXPECT_EQ(ReporterSettingsFile(prefix.file("bin/")), prefix.file("bin/Pindle.ini"));
+    if (!std::filesystem::exists("/usr/bin/Pindle.ini"))
+        EXPECT_EQ(ReporterSettingsFile("/usr/bin/"), "/etc/tovanplayer/Pindle.ini");
 }
 
 TEST(PindleTableName, OnlyPlainIdentifiersUpTo64Characters)

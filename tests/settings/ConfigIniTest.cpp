@@ -77,6 +77,27 @@ TEST_F(ConfigIniTest, FirstStartCreatesKeyFolderFileAndWritesEveryKey)
     EXPECT_EQ(ini.readString("POSITION", "LEFT", ""), "212");
 }
 
+TEST_F(ConfigIniTest, InstalledProgramFindsItsDataInTheSharedFolderOfItsPrefix)
+{
+    // <prefix>/bin/TovanPlayer without skins beside it, the data in
+    // <prefix>/share/tovanplayer/; a folder stored earlier that no longer
+    // holds the skins is replaced.
+    const std::string prefix = home.path() + "/prefix";
+    makeFolders(prefix + "/bin");
+    makeFolders(prefix + "/share/tovanplayer/Skins");
+    Registry hkcu(RegRoot::CurrentUser);
+    for (const std::string& stored : {std::string(), home.path() + "/gone/"}) {
+        hkcu.writeString("Software/TovanPlayer", "AppPath", stored);
+        InitProgramPaths(prefix + "/bin/TovanPlayer");
+        EXPECT_EQ(AppPath, prefix + "/share/tovanplayer/") << stored;
+        EXPECT_EQ(hkcu.readString("Software/TovanPlayer", "AppPath").value_or(""), AppPath);
+    }
+    // A stored folder that holds skins stays in use.
+    hkcu.writeString("Software/TovanPlayer", "AppPath", home.path() + "/bin/");
+    InitProgramPaths(prefix + "/bin/TovanPlayer");
+    EXPECT_EQ(AppPath, home.path() + "/bin/");
+}
+
 TEST_F(ConfigIniTest, ValueEncodingsOnReading)
 {
     InitProgramPaths(exe);

@@ -23,18 +23,8 @@
 #endif
 
 namespace desktop {
-namespace {
 
-const std::string BuildDir = TOVAN_TEST_BUILD_DIR;
-
-Display* display()
-{
-    static Display* d = XOpenDisplay(nullptr);
-    return d;
-}
-
-// Runs a program with its arguments, no shell; returns its exit status.
-int run(const std::vector<std::string>& argv, const std::string& outFile = "/dev/null")
+pid_t spawn(const std::vector<std::string>& argv, const std::string& outFile)
 {
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -50,6 +40,23 @@ int run(const std::vector<std::string>& argv, const std::string& outFile = "/dev
         ::execvp(args[0], args.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+namespace {
+
+const std::string BuildDir = TOVAN_TEST_BUILD_DIR;
+
+Display* display()
+{
+    static Display* d = XOpenDisplay(nullptr);
+    return d;
+}
+
+// Runs a program with its arguments, no shell; returns its exit status.
+int run(const std::vector<std::string>& argv, const std::string& outFile = "/dev/null")
+{
+    const pid_t pid = spawn(argv, outFile);
     if (pid < 0)
         return -1;
     int status = 0;

@@ -88,6 +88,10 @@ double colourShare(const QImage& image, QRgb colour, int tolerance = 40);
 // Kept in the build's test-shots folder for people to look at.
 std::string saveShot(const QImage& image, const std::string& name);
 
+// Starts a program with its arguments, no shell, its standard output and
+// error appended to the file; the caller waits for it. -1 when fork failed.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& outFile = "/dev/null");
+
 // The command line of a process, one element per entry.
 std::vector<std::string> commandLine(pid_t pid);
 

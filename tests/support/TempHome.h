@@ -17,6 +17,10 @@ public:
         setenv("XDG_CONFIG_HOME", (path_ + "/config").c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", (path_ + "/Documents").c_str(), 1);
         setenv("TOVAN_REGISTRY_DIR", (path_ + "/registry").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (path_ + "/etc-xdg").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (path_ + "/usr-share").c_str(), 1);
+        setenv("TOVAN_SYSTEM_CONFIG_DIR", (path_ + "/etc-xdg").c_str(), 1);
+        unsetenv("XDG_CURRENT_DESKTOP");
     }
     ~TempHome()
     {

@@ -121,6 +121,15 @@ protected:
 
     void Press(int key, Qt::KeyboardModifiers mods)
     {
+        // QTest types only keys with a character or a plain function; the
+        // media and volume keys come as the events the platform sends.
+        if (key >= Qt::Key_Back) {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, key, mods);
+                QApplication::sendEvent(main_.get(), &event);
+            }
+            return;
+        }
         QTest::keyClick(main_.get(), static_cast<Qt::Key>(key), mods);
     }
 
@@ -192,6 +201,18 @@ TEST_F(KeyMap, EachKeySendsItsCommandsAndShowsItsMessage)
         {"M again", Qt::Key_M, none, Playing, [] { PlayerInfo.VOLUME = 80; }, {"set_property volume 80"}, "[ 소리 있음 ]"},
         {"Space playing", Qt::Key_Space, none, Playing, {}, {"pause"}, "[ 일시정지 ]"},
         {"Space paused", Qt::Key_Space, none, Paused, {}, {"pause"}, "[ 재생 ]"},
+        {"play key playing", Qt::Key_MediaPlay, none, Playing, {}, {"pause"}, "[ 일시정지 ]"},
+        {"play/pause key paused", Qt::Key_MediaTogglePlayPause, none, Paused, {}, {"pause"}, "[ 재생 ]"},
+        {"pause key paused", Qt::Key_MediaPause, none, Paused, {}, {}, ""},
+        {"pause key playing", Qt::Key_MediaPause, none, Playing, {}, {"pause"}, "[ 일시정지 ]"},
+        {"volume-up key", Qt::Key_VolumeUp, none, Playing, [] { PlayerInfo.VOLUME = 50; }, {"set_property volume 55"}, "[ 볼륨 55% ]"},
+        {"volume-down key paused", Qt::Key_VolumeDown, none, Paused, [] { PlayerInfo.VOLUME = 50; },
+         {"set_property volume 45", "pause"}, "[ 볼륨 45% ]"},
+        {"mute key", Qt::Key_VolumeMute, none, Playing, {}, {"set_property mute 1"}, "[ 소리 없음 ]"},
+        {"mute key again", Qt::Key_VolumeMute, none, Playing, [] { PlayerInfo.VOLUME = 80; }, {"set_property volume 80"}, "[ 소리 있음 ]"},
+        {"next key at the only entry", Qt::Key_MediaNext, none, Playing, {}, {}, ""},
+        {"previous key at the only entry", Qt::Key_MediaPrevious, none, Playing, {}, {}, ""},
+        {"stop key", Qt::Key_MediaStop, none, Playing, {}, {"quit"}, "[ 정지 ]"},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.Name);
