@@ -6,6 +6,9 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include <vector>
 #include <QTimer>
 
 #include "CommandChannel.h"
@@ -36,6 +39,40 @@ void KeepPress(TSkinImage* image)
 {
     image->OnMouseDown = [](QMouseEvent*) {};
 }
+
+// Ticks a little taller than the time line, at x positions of its own.
+class ChapterMarkStrip : public QWidget {
+public:
+    explicit ChapterMarkStrip(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+    // True when the marks changed.
+    bool SetMarks(std::vector<int> xs)
+    {
+        if (xs == marks_)
+            return false;
+        marks_ = std::move(xs);
+        update();
+        return true;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        for (int x : marks_)
+            p.fillRect(x, 0, MarkWidth, height(), TimeTextColour);
+    }
+
+private:
+    static constexpr int MarkWidth = 2;
+    std::vector<int> marks_;
+};
+
+constexpr int MarkOverhang = 2;  // pixels above and below the time line
 }  // namespace
 
 TfrmPlayerTrackbar::TfrmPlayerTrackbar(QWidget* parent) : QWidget(parent)
@@ -57,6 +94,9 @@ TfrmPlayerTrackbar::TfrmPlayerTrackbar(QWidget* parent) : QWidget(parent)
     // The separator sits centred in the gap between the two times.
     LabelGap->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LabelGap->resize(LabelLength->x() - LabelGap->x(), LabelGap->height());
+
+    ChapterMarks = new ChapterMarkStrip(this);
+    ChapterMarks->hide();
 
     TimerFileLine = new QTimer(this);
     TimerFileLine->setInterval(50);
@@ -107,6 +147,25 @@ void TfrmPlayerTrackbar::resizeEvent(QResizeEvent*)
     ImageTimeLine->setGeometry(ImageCenter->x(), ImageTimeLine->y(), ImageCenter->width(),
                                ImageTimeLine->height());
     ImageFileLine->move(ImageTimeLine->x(), ImageFileLine->y());
+    RefreshChapterMarks();
+}
+
+void TfrmPlayerTrackbar::RefreshChapterMarks()
+{
+    const int L = ImageTimeLine->x(), W = ImageTimeLine->width(), T = ImageTimeThumb->width();
+    ChapterMarks->setGeometry(L, ImageTimeLine->y() - MarkOverhang, W, ImageTimeLine->height() + 2 * MarkOverhang);
+    std::vector<int> xs;
+    // A mark sits where the thumb's middle would be at the chapter's start;
+    // the first chapter usually starts at the line's left end, which needs none.
+    for (const TChapterInfo& chapter : TracksInfo.Chapters)
+        if (chapter.Start > 0 && FileInfo.Length > 0)
+            xs.push_back(SecondsToPixel(chapter.Start / 1000, FileInfo.Length, L, W, T) - L + T / 2);
+    static_cast<ChapterMarkStrip*>(ChapterMarks)->SetMarks(std::move(xs));
+    const bool show = !ImageTimeThumb->isHidden() && !TracksInfo.Chapters.empty();
+    if (show == ChapterMarks->isHidden()) {
+        ChapterMarks->setVisible(show);
+        ImageTimeThumb->raise();   // the thumb stays over the marks
+    }
 }
 
 void TfrmPlayerTrackbar::SeekTo(int x)
@@ -146,6 +205,7 @@ void TfrmPlayerTrackbar::ShowPosition(int seconds)
     // Called for every status line; most land on the pixel the thumb is on.
     if (x != ImageTimeThumb->x())
         ImageTimeThumb->move(x, ImageTimeThumb->y());
+    RefreshChapterMarks();
 }
 
 void TfrmPlayerTrackbar::HideProgress()
@@ -153,6 +213,7 @@ void TfrmPlayerTrackbar::HideProgress()
     HidePreview();
     ImageFileLine->hide();
     ImageTimeThumb->hide();
+    ChapterMarks->hide();
     // Back at the start, where the next file begins.
     ImageTimeThumb->move(ImageTimeLine->x(), ImageTimeThumb->y());
 }
@@ -165,6 +226,7 @@ void TfrmPlayerTrackbar::ResetProgress()
     ImageTimeThumb->move(ImageTimeLine->x(), ImageTimeThumb->y());
     ImageTimeThumb->show();
     ImageTimeThumb->raise();
+    RefreshChapterMarks();
 }
 
 void TfrmPlayerTrackbar::SetAvailable(int percent)

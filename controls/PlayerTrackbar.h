@@ -23,6 +23,8 @@ public:
     QLabel* LabelGap;
     QLabel* LabelLength;
     QTimer* TimerFileLine;
+    // Small marks over the time line at the starts of the chapters.
+    QWidget* ChapterMarks;
 
     // Clamps and moves the thumb (bar coordinates), then seeks.
     void SeekTo(int x);
@@ -45,6 +47,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Places the chapter marks for the current length and line width.
+    void RefreshChapterMarks();
     bool PreviewWanted() const;
     void PreviewAt(int x);
     void HidePreview();

@@ -80,6 +80,86 @@ void SeekRelative(int seconds)
     }
 }
 
+void AskTrackProperty(std::string_view property)
+{
+    SendCommand("pausing_keep_force get_property " + std::string(property));
+}
+
+namespace {
+void sendAudioChoice(int id)
+{
+    SendCommand("switch_audio " + CommandNumber(id));
+}
+
+// "sub_select -1" hides every subtitle; a number picks within one source.
+void sendSubtitleChoice(const TSubtitleChoice& choice)
+{
+    if (choice.Id < 0)
+        SendCommand("sub_select -1");
+    else
+        SendCommand(PropertyCommand(choice.External ? "sub_file" : "sub_demux", choice.Id));
+}
+
+bool knownAudio(int id)
+{
+    for (const auto& t : TracksInfo.Audio)
+        if (t.Id == id)
+            return true;
+    return false;
+}
+
+bool knownSubtitle(const TSubtitleChoice& choice)
+{
+    if (choice.Id < 0)
+        return !TracksInfo.Subtitles.empty();
+    for (const auto& t : TracksInfo.Subtitles)
+        if (t.Id == choice.Id && t.External == choice.External)
+            return true;
+    return false;
+}
+} // namespace
+
+void SwitchAudio(int id)
+{
+    TracksInfo.ChosenAudio = id;
+    sendAudioChoice(id);
+    KeepPause();
+}
+
+void SwitchSubtitle(const TSubtitleChoice& choice)
+{
+    TracksInfo.ChosenSubtitle = choice;
+    sendSubtitleChoice(choice);
+    AskTrackProperty("sub_source");
+    KeepPause();
+}
+
+void SeekChapter(int id)
+{
+    SendKeepingPause({"seek_chapter " + CommandNumber(id) + " 1"});
+}
+
+void ApplyTrackChoice()
+{
+    bool sent = false;
+    // A choice the file does not have (a track of another version of it) is left out.
+    if (TracksInfo.ChosenAudio && knownAudio(*TracksInfo.ChosenAudio)) {
+        sendAudioChoice(*TracksInfo.ChosenAudio);
+        sent = true;
+    }
+    if (TracksInfo.ChosenSubtitle && knownSubtitle(*TracksInfo.ChosenSubtitle)) {
+        sendSubtitleChoice(*TracksInfo.ChosenSubtitle);
+        sent = true;
+    }
+    if (sent)
+        KeepPause();
+    if (!TracksInfo.Audio.empty())
+        AskTrackProperty("switch_audio");
+    // Without any subtitle the player refuses the question.
+    if (!TracksInfo.Subtitles.empty())
+        AskTrackProperty("sub_source");
+}
+
 std::string FormatSeconds(int seconds)
 {
     if (seconds <= 0)

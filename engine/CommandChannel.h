@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+struct TSubtitleChoice;
+
 // Writes one command and a line feed to the running player; dropped when no
 // player runs. Never waits for an answer.
 void SendCommand(const std::string& text);
@@ -31,3 +33,18 @@ std::string CommandNumber(double value);
 std::string CommandNumber(int value);
 std::string PropertyCommand(std::string_view property, double value);
 std::string PropertyCommand(std::string_view property, int value);
+
+// Tracks and chapters. A question about the playing tracks, asked so that a
+// paused player stays paused ("pausing_keep_force").
+void AskTrackProperty(std::string_view property);
+// Switches to an audio track or subtitle by the player's id, remembers it
+// as the user's choice and keeps a pause. The player confirms the audio track
+// with "ID_AUDIO_TRACK" and is asked which subtitle shows.
+void SwitchAudio(int id);
+void SwitchSubtitle(const TSubtitleChoice& choice);
+// Seeks to the start of a chapter by its id; keeps a pause.
+void SeekChapter(int id);
+// At the start of playback: sends the user's choice of this file again (a
+// relaunched player starts with the file's own tracks), then asks which
+// tracks play.
+void ApplyTrackChoice();

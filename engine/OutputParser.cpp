@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 void ProcessLines(std::string& data, const std::function<void(std::string_view)>& handle)
 {
@@ -205,16 +206,94 @@ const IdRule idRules[] = {
      }},
 };
 
+// --- tracks and chapters ---------------------------------------------------
+
+// The record of a track by its id; a relaunched player names the same tracks
+// again, so a known id is updated rather than added twice.
+TTrackInfo& trackOf(std::vector<TTrackInfo>& list, int id, bool external)
+{
+    for (auto& t : list)
+        if (t.Id == id && t.External == external)
+            return t;
+    list.push_back({id, {}, {}, external});
+    return list.back();
+}
+
+TTrackInfo& audioTrack(int id) { return trackOf(TracksInfo.Audio, id, false); }
+TTrackInfo& subtitleTrack(int id) { return trackOf(TracksInfo.Subtitles, id, false); }
+
+TChapterInfo& chapterOf(int id)
+{
+    for (auto& c : TracksInfo.Chapters)
+        if (c.Id == id)
+            return c;
+    TracksInfo.Chapters.push_back({id, 0, 0, {}});
+    return TracksInfo.Chapters.back();
+}
+
+// "ID_FILE_SUB_FILENAME" names the file of the "ID_FILE_SUB_ID" before it.
+void lastFileSubtitleName(std::string_view v)
+{
+    for (auto t = TracksInfo.Subtitles.rbegin(); t != TracksInfo.Subtitles.rend(); ++t)
+        if (t->External) {
+            t->Name.assign(v);
+            return;
+        }
+}
+
+const IdRule trackRules[] = {
+    {"ID_AUDIO_ID", [](std::string_view v) { audioTrack(IntegerOfText(v)); }},
+    {"ID_AUDIO_TRACK", [](std::string_view v) { TracksInfo.AudioId = IntegerOfText(v); }},
+    {"ID_SUBTITLE_ID", [](std::string_view v) { subtitleTrack(IntegerOfText(v)); }},
+    {"ID_FILE_SUB_ID", [](std::string_view v) { trackOf(TracksInfo.Subtitles, IntegerOfText(v), true); }},
+    {"ID_FILE_SUB_FILENAME", lastFileSubtitleName},
+    {"ID_CHAPTER_ID", [](std::string_view v) { chapterOf(IntegerOfText(v)); }},
+};
+
+// Keys with the track's number inside: prefix, number, suffix.
+struct NumberedRule {
+    std::string_view prefix;
+    std::string_view suffix;
+    void (*apply)(int n, std::string_view value);
+};
+
+const NumberedRule numberedRules[] = {
+    {"ID_AID_", "_LANG", [](int n, std::string_view v) { audioTrack(n).Language.assign(v); }},
+    {"ID_AID_", "_NAME", [](int n, std::string_view v) { audioTrack(n).Name.assign(v); }},
+    {"ID_SID_", "_LANG", [](int n, std::string_view v) { subtitleTrack(n).Language.assign(v); }},
+    {"ID_SID_", "_NAME", [](int n, std::string_view v) { subtitleTrack(n).Name.assign(v); }},
+    {"ID_CHAPTER_", "_START", [](int n, std::string_view v) { chapterOf(n).Start = IntegerOfText(v); }},
+    {"ID_CHAPTER_", "_END", [](int n, std::string_view v) { chapterOf(n).End = IntegerOfText(v); }},
+    {"ID_CHAPTER_", "_NAME", [](int n, std::string_view v) { chapterOf(n).Name.assign(v); }},
+};
+
+bool numberedRule(std::string_view key, std::string_view value)
+{
+    for (const auto& rule : numberedRules) {
+        if (key.size() <= rule.prefix.size() + rule.suffix.size() || !beginsWith(key, rule.prefix)
+            || key.substr(key.size() - rule.suffix.size()) != rule.suffix)
+            continue;
+        std::string_view digits = key.substr(rule.prefix.size(), key.size() - rule.prefix.size() - rule.suffix.size());
+        if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        rule.apply(IntegerOfText(digits), value);
+        return true;
+    }
+    return false;
+}
+
 void identificationRule(std::string_view line)
 {
     std::string_view key, value;
     if (!splitAssignment(line, key, value))
         return;
-    for (const auto& rule : idRules)
-        if (rule.key == key) {
-            rule.apply(value);
-            return;
-        }
+    for (std::span<const IdRule> rules : {std::span<const IdRule>(idRules), std::span<const IdRule>(trackRules)})
+        for (const auto& rule : rules)
+            if (rule.key == key) {
+                rule.apply(value);
+                return;
+            }
+    numberedRule(key, value);
 }
 
 // --- answers --------------------------------------------------------------
@@ -260,6 +339,32 @@ void positionMessage(int t)
     Ui().ShowCommandCaption(FormatMessage(seekMessages[SeekMessageKind], {FormatSeconds(t), percent}));
 }
 
+// Which subtitle shows: the source first, then the number within it.
+struct TrackAnswer {
+    std::string_view key;
+    void (*apply)(int n);
+};
+
+const TrackAnswer trackAnswers[] = {
+    {"ANS_switch_audio", [](int n) { TracksInfo.AudioId = n; }},
+    {"ANS_sub_source", [](int n) {
+         if (n < 0)
+             TracksInfo.Subtitle = {};
+         else if (n == 0)
+             AskTrackProperty("sub_file");
+         else if (n == 2)
+             AskTrackProperty("sub_demux");
+     }},
+    {"ANS_sub_file", [](int n) {
+         if (n >= 0)
+             TracksInfo.Subtitle = {true, n};
+     }},
+    {"ANS_sub_demux", [](int n) {
+         if (n >= 0)
+             TracksInfo.Subtitle = {false, n};
+     }},
+};
+
 void answerRule(std::string_view line)
 {
     std::string_view key, value;
@@ -275,6 +380,11 @@ void answerRule(std::string_view line)
         positionMessage(n);
         return;
     }
+    for (const auto& rule : trackAnswers)
+        if (rule.key == key) {
+            rule.apply(n);
+            return;
+        }
     for (const auto& p : colourProperties) {
         if (key.substr(4) != p.name)
             continue;
@@ -345,6 +455,7 @@ void playbackStartRule()
         Ui().ShowCommandCaption(NoSoundDeviceCaption);
     if (!PlayerInfo.GENERALSUBSHOW)
         SendCommand("set_property sub_visibility 0");
+    ApplyTrackChoice();
 }
 
 // --- video and audio ------------------------------------------------------

@@ -4,6 +4,7 @@ TFileInfo FileInfo;
 TVideoInfo VideoInfo;
 TAudioInfo AudioInfo;
 TPosInfo PosInfo;
+TTracksInfo TracksInfo;
 TRestartInfo RestartInfo;
 TPlayerInfo PlayerInfo;
 
@@ -23,6 +24,7 @@ void ResetMediaInfo()
     VideoInfo = TVideoInfo{};
     AudioInfo = TAudioInfo{};
     PosInfo = TPosInfo{};
+    TracksInfo = TTracksInfo{};
     RestartInfo = TRestartInfo{};
     PlayingIndex = -1;
     PlayerInfo.Speed = 1.0;
@@ -36,6 +38,7 @@ void ResetAllRecords()
     VideoInfo = TVideoInfo{};
     AudioInfo = TAudioInfo{};
     PosInfo = TPosInfo{};
+    TracksInfo = TTracksInfo{};
     RestartInfo = TRestartInfo{};
     PlayerInfo = TPlayerInfo{};
     PlayerInfo.Speed = 1.0;

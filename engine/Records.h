@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,40 @@ struct TAudioInfo {
     int Rate = 0;
     int Channels = 0;
     std::string Decoder;
+};
+
+// An audio or subtitle track as the player identifies it.
+struct TTrackInfo {
+    int Id = 0;
+    std::string Language;
+    std::string Name;       // for a subtitle file, its path
+    bool External = false;  // a subtitle file the player loaded, not a track of the media
+};
+
+struct TChapterInfo {
+    int Id = 0;
+    int Start = 0;  // milliseconds
+    int End = 0;
+    std::string Name;
+};
+
+// The shown subtitle: a track of the media, a loaded file, or none (Id -1).
+struct TSubtitleChoice {
+    bool External = false;
+    int Id = -1;
+    bool operator==(const TSubtitleChoice&) const = default;
+};
+
+struct TTracksInfo {
+    std::vector<TTrackInfo> Audio;
+    std::vector<TTrackInfo> Subtitles;  // the media's tracks and the loaded files
+    std::vector<TChapterInfo> Chapters;
+    int AudioId = -1;                   // the playing audio track, as the player reports it
+    TSubtitleChoice Subtitle;
+    // The user's choice: a relaunched player starts with the file's own
+    // tracks, so it is sent again at every start of playback of this file.
+    std::optional<int> ChosenAudio;
+    std::optional<TSubtitleChoice> ChosenSubtitle;
 };
 
 struct TPosInfo {
@@ -147,6 +182,7 @@ extern TFileInfo FileInfo;
 extern TVideoInfo VideoInfo;
 extern TAudioInfo AudioInfo;
 extern TPosInfo PosInfo;
+extern TTracksInfo TracksInfo;
 extern TRestartInfo RestartInfo;
 extern TPlayerInfo PlayerInfo;
 

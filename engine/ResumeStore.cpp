@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -145,7 +146,8 @@ int TResumeStore::PositionOf(const TFileIdentity& file) const
     return r && r->File == file ? r->Position : 0;
 }
 
-bool TResumeStore::Leave(const TFileIdentity& file, int position, int length)
+bool TResumeStore::Leave(const TFileIdentity& file, int position, int length,
+                         const std::map<std::string, std::string>& fields)
 {
     const bool inMiddle = length > 0 && position >= length * EdgeShare && position <= length * (1 - EdgeShare);
     if (!inMiddle)
@@ -161,6 +163,8 @@ bool TResumeStore::Leave(const TFileIdentity& file, int position, int length)
     }
     record.File = file;
     record.Position = position;
+    for (const auto& [key, value] : fields)
+        record.Fields[key] = value;
     records_.insert(records_.begin(), std::move(record));
     if (records_.size() > limit_)
         records_.resize(limit_);
@@ -185,8 +189,53 @@ struct ResumeSession {
     int Target = 0;        // where to start it
     bool Pending = false;  // the start has not been seen yet
     bool Started = false;  // playing since the last start, position worth keeping
+    bool First = true;     // the next start is the first one
+    std::optional<int> Audio;  // the tracks chosen when the file was left
+    std::optional<TSubtitleChoice> Subtitle;
 };
 ResumeSession session;
+
+// The chosen tracks as fields of a record: "aid" the audio track's id; "sid"
+// "none", a subtitle track's id, or "file" and the id of a subtitle file.
+constexpr const char* FileSubtitle = "file";
+
+std::map<std::string, std::string> trackFields()
+{
+    std::map<std::string, std::string> fields;
+    if (TracksInfo.ChosenAudio)
+        fields["aid"] = std::to_string(*TracksInfo.ChosenAudio);
+    if (const auto& s = TracksInfo.ChosenSubtitle)
+        fields["sid"] = s->Id < 0 ? "none" : (s->External ? FileSubtitle : "") + std::to_string(s->Id);
+    return fields;
+}
+
+std::optional<int> idOfText(std::string_view text)
+{
+    int id = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec != std::errc() || end != text.data() + text.size() || id < 0)
+        return std::nullopt;
+    return id;
+}
+
+void readTrackFields(const TResumeRecord& record)
+{
+    if (auto a = record.Fields.find("aid"); a != record.Fields.end())
+        session.Audio = idOfText(a->second);
+    auto s = record.Fields.find("sid");
+    if (s == record.Fields.end())
+        return;
+    std::string_view text = s->second;
+    if (text == "none") {
+        session.Subtitle = TSubtitleChoice{};
+        return;
+    }
+    const bool external = text.substr(0, std::strlen(FileSubtitle)) == FileSubtitle;
+    if (external)
+        text.remove_prefix(std::strlen(FileSubtitle));
+    if (auto id = idOfText(text))
+        session.Subtitle = TSubtitleChoice{external, *id};
+}
 
 void saveStore()
 {
@@ -234,6 +283,8 @@ void ResumeBeginSource(const std::string& source, bool isFile)
         return;
     session.Target = ResumeStore().PositionOf(*session.File);
     session.Pending = session.Target > 0;
+    if (session.Pending)
+        readTrackFields(*ResumeStore().Find(session.File->Path));
 }
 
 void ResumeAtPlaybackStart()
@@ -243,6 +294,13 @@ void ResumeAtPlaybackStart()
     // A source that cannot seek starts from its beginning; it may be reopened
     // seekable, but that is no longer its first start.
     const bool seekable = FileInfo.Seekable != 0;
+    // Sent once the tracks are known (ApplyTrackChoice), and again after a relaunch.
+    if (std::exchange(session.First, false)) {
+        if (session.Audio)
+            TracksInfo.ChosenAudio = session.Audio;
+        if (session.Subtitle)
+            TracksInfo.ChosenSubtitle = session.Subtitle;
+    }
     if (session.Pending) {
         session.Pending = false;
         if (seekable && (FileInfo.Length <= 0 || session.Target < FileInfo.Length)) {
@@ -259,7 +317,7 @@ void ResumeLeaveSource()
     if (!session.File || !session.Started)
         return;
     session.Started = false;
-    if (ResumeStore().Leave(*session.File, PosInfo.Position, FileInfo.Length))
+    if (ResumeStore().Leave(*session.File, PosInfo.Position, FileInfo.Length, trackFields()))
         saveStore();
 }
 

@@ -51,8 +51,10 @@ public:
     const TResumeRecord* Find(const std::string& path) const;
     // The file was left at `position` of `length` seconds. Kept when it lies
     // inside the middle 90 %; otherwise (or without a length) its record
-    // goes. True when the store changed.
-    bool Leave(const TFileIdentity& file, int position, int length);
+    // goes. `fields` are set on a kept record beside those it had. True when
+    // the store changed.
+    bool Leave(const TFileIdentity& file, int position, int length,
+               const std::map<std::string, std::string>& fields = {});
     // Drops the file's record (it was played to its end). True when it had one.
     bool Forget(const std::string& path);
 
@@ -79,10 +81,12 @@ void SetResumeStoreFile(const std::string& fileName);
 // is remembered and, with "GENERALSTARTPOSITION" on, resumed.
 void ResumeBeginSource(const std::string& source, bool isFile);
 // The player reports the start of playback: a seekable file with a kept
-// position is moved there with an on-screen message. Only the first start
-// after ResumeBeginSource counts.
+// position is moved there with an on-screen message, and the audio track and
+// subtitle chosen for it become the engine's choice again. Only the first
+// start after ResumeBeginSource counts.
 void ResumeAtPlaybackStart();
-// The source is being closed or stopped: its position is recorded.
+// The source is being closed or stopped: its position is recorded, with the
+// audio track and subtitle the user chose ("aid", "sid" fields).
 void ResumeLeaveSource();
 // The source was played to its end: its record goes.
 void ResumeSourceEnded();

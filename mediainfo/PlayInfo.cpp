@@ -17,7 +17,9 @@
 namespace {
 
 constexpr int FormWidth = 430;
-constexpr int FormHeight = 426;
+// Two rows taller than the video and audio groups alone: the tracks.
+constexpr int TrackRowsHeight = 48;
+constexpr int FormHeight = 426 + TrackRowsHeight;
 constexpr int CaptionLeft = 8;
 constexpr int CaptionWidth = 95;
 constexpr int ValueLeft = CaptionLeft + CaptionWidth;
@@ -70,14 +72,16 @@ TfrmPlayInfo::TfrmPlayInfo(QWidget* parent)
     LabelLength = AddRow(GroupBoxVideo, 5, "재생시간 : ");
 
     GroupBoxAudio = new QGroupBox(QStringLiteral("오디오 정보"), this);
-    GroupBoxAudio->setGeometry(10, 227, 410, 152);
+    GroupBoxAudio->setGeometry(10, 227, 410, 152 + TrackRowsHeight);
     LabelAudioDecoder = AddRow(GroupBoxAudio, 0, "디코더 : ");
     LabelAudioCodec = AddRow(GroupBoxAudio, 1, "코덱 : ");
     LabelAudioSamplerate = AddRow(GroupBoxAudio, 2, "샘플레이트 : ");
     LabelAudioChannels = AddRow(GroupBoxAudio, 3, "채널 : ");
     LabelAudioBirate = AddRow(GroupBoxAudio, 4, "비트레이트 : ");
+    LabelAudioTrack = AddRow(GroupBoxAudio, 5, "음성 트랙 : ");
+    LabelSubtitleTrack = AddRow(GroupBoxAudio, 6, "자막 : ");
 
-    FocusButtonClose = MakeButton(this, QRect(306, 399, 114, 19));
+    FocusButtonClose = MakeButton(this, QRect(306, 399 + TrackRowsHeight, 114, 19));
     FocusButtonClose->setCursor(Qt::PointingHandCursor);
     connect(FocusButtonClose, &QAbstractButton::clicked, this, [this] { FocusButtonCloseClick(); });
 
@@ -114,7 +118,7 @@ void TfrmPlayInfo::FormShow()
     QLabel* const labels[piFieldCount] = {
         LabelVideoDecoder, LabelVideoCodec,  LabelVideoSize,       LabelVideoAspect,
         LabelVideoFramerate, LabelLength,    LabelAudioDecoder,    LabelAudioCodec,
-        LabelAudioSamplerate, LabelAudioChannels, LabelAudioBirate};
+        LabelAudioSamplerate, LabelAudioChannels, LabelAudioBirate, LabelAudioTrack, LabelSubtitleTrack};
 
     if (PlayerState != psPlaying && PlayerState != psPaused) {
         for (QLabel* label : labels)
@@ -122,7 +126,7 @@ void TfrmPlayInfo::FormShow()
         return;
     }
     TimerLength->start();
-    const TPlayInfoTexts texts = PlayInfoTexts(VideoInfo, AudioInfo, PosInfo);
+    const TPlayInfoTexts texts = PlayInfoTexts(VideoInfo, AudioInfo, PosInfo, TracksInfo);
     for (int i = 0; i < piFieldCount; ++i) {
         // The position line is the timer's; it stays empty until the first tick.
         if (i != piLength)

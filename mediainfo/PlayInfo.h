@@ -30,6 +30,8 @@ public:
     QLabel* LabelAudioSamplerate = nullptr;
     QLabel* LabelAudioChannels = nullptr;
     QLabel* LabelAudioBirate = nullptr;
+    QLabel* LabelAudioTrack = nullptr;
+    QLabel* LabelSubtitleTrack = nullptr;
     QTimer* TimerLength = nullptr;
 
     void FormShow();

@@ -1,6 +1,7 @@
 #include "PlayInfoText.h"
 
 #include "TextUtil.h"
+#include "TrackText.h"
 
 std::string PlayInfoLengthText(const TPosInfo& pos)
 {
@@ -8,7 +9,7 @@ std::string PlayInfoLengthText(const TPosInfo& pos)
 }
 
 TPlayInfoTexts PlayInfoTexts(const TVideoInfo& video, const TAudioInfo& audio,
-                             const TPosInfo& pos)
+                             const TPosInfo& pos, const TTracksInfo& tracks)
 {
     TPlayInfoTexts t;
     t[piVideoDecoder] = video.Decoder;
@@ -22,5 +23,7 @@ TPlayInfoTexts PlayInfoTexts(const TVideoInfo& video, const TAudioInfo& audio,
     t[piAudioSamplerate] = std::to_string(audio.Rate) + " 샘플/초";
     t[piAudioChannels] = std::to_string(audio.Channels) + " 채널";
     t[piAudioBitrate] = std::to_string(audio.Bitrate / 1000) + " KBit/초";
+    t[piAudioTrack] = PlayingAudioText(tracks);
+    t[piSubtitleTrack] = ShownSubtitleText(tracks);
     return t;
 }

@@ -4,9 +4,10 @@
 
 #include "Records.h"
 
-// The eleven values of the playback information window, in the order of its
+// The values of the playback information window, in the order of its
 // labels: video decoder, codec, size, aspect, frame rate, position line,
-// audio decoder, codec, sample rate, channels, bit rate.
+// audio decoder, codec, sample rate, channels, bit rate, the playing audio
+// track and the shown subtitle.
 enum TPlayInfoField {
     piVideoDecoder,
     piVideoCodec,
@@ -19,6 +20,8 @@ enum TPlayInfoField {
     piAudioSamplerate,
     piAudioChannels,
     piAudioBitrate,
+    piAudioTrack,
+    piSubtitleTrack,
     piFieldCount
 };
 using TPlayInfoTexts = std::array<std::string, piFieldCount>;
@@ -28,4 +31,4 @@ std::string PlayInfoLengthText(const TPosInfo& pos);
 
 // Every value as the window shows it while something plays.
 TPlayInfoTexts PlayInfoTexts(const TVideoInfo& video, const TAudioInfo& audio,
-                             const TPosInfo& pos);
+                             const TPosInfo& pos, const TTracksInfo& tracks);

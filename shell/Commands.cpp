@@ -19,6 +19,7 @@
 #include "Records.h"
 #include "SelectSubTitle.h"
 #include "SelectURL.h"
+#include "TrackText.h"
 #include "UpdateWindows.h"
 
 #include <QAction>
@@ -31,6 +32,8 @@
 #include <QThread>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 using Handler = void (TfrmPlayerWindow::*)();
@@ -78,12 +81,14 @@ const MenuRow MenuRows[] = {
     {"PopupControl", "SubmenuControlBefore300", "300초 뒤로", "Shift+Left", &W::SubmenuControlBefore300Click, nullptr, 0},
     {"PopupControl", "SubmenuControlAfter300", "300초 앞으로", "Shift+Right", &W::SubmenuControlAfter300Click, nullptr, 0},
     {"PopupControl", "SubmenuControlHome", "맨 처음으로", "Backspace", &W::SubmenuControlHomeClick, nullptr, 0},
+    {"PopupControl", "SubmenuControlChapter", "챕터", Submenu, nullptr, nullptr, 0},
     {"PopupControl", "N2", "-", "", nullptr, nullptr, 0},
     {"PopupControl", "SubmenuControlPrev", "이전 파일", "PgUp", &W::SubmenuControlPrevClick, nullptr, 0},
     {"PopupControl", "SubmenuControlNext", "다음 파일", "PgDown", &W::SubmenuControlNextClick, nullptr, 0},
 
     {"", "PopupSubTitle", "자막&", Submenu, nullptr, nullptr, 0},
     {"PopupSubTitle", "SubmenuSubTitleShow", "자막 보이기", "Alt+H", &W::SubmenuSubTitleShowClick, nullptr, 0},
+    {"PopupSubTitle", "SubmenuSubTitleTrack", "자막 선택", Submenu, nullptr, nullptr, 0},
     {"PopupSubTitle", "N29", "-", "", nullptr, nullptr, 0},
     {"PopupSubTitle", "SubmenuSubTitleFontSizeDown", "글자 작게", "Alt+PgDown", &W::SubmenuSubTitleFontSizeDownClick, nullptr, 0},
     {"PopupSubTitle", "SubmenuSubTitleFontSizeUp", "글자 크게", "Alt+PgUp", &W::SubmenuSubTitleFontSizeUpClick, nullptr, 0},
@@ -115,6 +120,8 @@ const MenuRow MenuRows[] = {
     {"PopupSound", "SubmenuAudioDelayFast", "0.1초 빠르게", "Shift+[", &W::SubmenuAudioDelayFastClick, nullptr, 0},
     {"PopupSound", "SubmenuAudioDelaySlow", "0.1초 느리게", "Shift+]", &W::SubmenuAudioDelaySlowClick, nullptr, 0},
     {"PopupSound", "SubmenuAudioDelayHome", "기본 오디오 싱크", "Shift+Num+/", &W::SubmenuAudioDelayHomeClick, nullptr, 0},
+    {"PopupSound", "N41", "-", "", nullptr, nullptr, 0},
+    {"PopupSound", "SubmenuSoundTrack", "음성 선택", Submenu, nullptr, nullptr, 0},
     {"", "N8", "-", "", nullptr, nullptr, 0},
 
     {"", "PopupAspect", "화면비율&", Submenu, nullptr, nullptr, 0},
@@ -171,6 +178,66 @@ TfrmMain* Main()
 {
     return MainWindow;
 }
+
+// An item of a submenu made when the menu opens: its caption, its tag and
+// whether it carries the check mark (nothing when the list has no marks).
+struct GeneratedItem {
+    std::string Caption;
+    int Tag = 0;
+    std::optional<bool> Checked;
+};
+
+// Replaces the items of a generated submenu; the submenu is enabled only with
+// `enabled`. A click hands the item to the handler.
+void FillSubmenu(TfrmPlayerWindow* w, QMenu* menu, const std::vector<GeneratedItem>& items, bool enabled,
+                 SenderHandler handler)
+{
+    for (QAction* old : menu->actions()) {
+        menu->removeAction(old);
+        old->deleteLater();
+    }
+    for (const GeneratedItem& row : items) {
+        QAction* item = menu->addAction(QString::fromStdString(row.Caption));
+        item->setData(row.Tag);
+        if (row.Checked) {
+            item->setCheckable(true);
+            item->setChecked(*row.Checked);
+        }
+        QObject::connect(item, &QAction::triggered, w, [w, item, handler] { (w->*handler)(item); });
+    }
+    menu->menuAction()->setEnabled(enabled);
+}
+
+std::vector<GeneratedItem> AudioTrackItems()
+{
+    std::vector<GeneratedItem> items;
+    for (size_t i = 0; i < TracksInfo.Audio.size(); ++i)
+        items.push_back({TrackCaption(TracksInfo.Audio[i], int(i) + 1), int(i), TracksInfo.Audio[i].Id == TracksInfo.AudioId});
+    return items;
+}
+
+std::vector<GeneratedItem> SubtitleItems()
+{
+    std::vector<GeneratedItem> items{{"없음", -1, TracksInfo.Subtitle.Id < 0}};
+    for (size_t i = 0; i < TracksInfo.Subtitles.size(); ++i) {
+        const TTrackInfo& t = TracksInfo.Subtitles[i];
+        items.push_back({TrackCaption(t, int(i) + 1), int(i), TSubtitleChoice{t.External, t.Id} == TracksInfo.Subtitle});
+    }
+    return items;
+}
+
+// The chapter the position is in carries the mark.
+std::vector<GeneratedItem> ChapterItems()
+{
+    int current = -1;
+    for (size_t i = 0; i < TracksInfo.Chapters.size(); ++i)
+        if (TracksInfo.Chapters[i].Start / 1000 <= PosInfo.Position)
+            current = int(i);
+    std::vector<GeneratedItem> items;
+    for (size_t i = 0; i < TracksInfo.Chapters.size(); ++i)
+        items.push_back({ChapterCaption(TracksInfo.Chapters[i], int(i) + 1), int(i), int(i) == current});
+    return items;
+}
 } // namespace
 
 void TfrmPlayerWindow::BuildPopupMenu()
@@ -223,15 +290,18 @@ void TfrmPlayerWindow::PopupMenuPopup()
     MenuItem("SubmenuETCAlwaysTop")->setChecked(PlayerInfo.GENERALALWAYSTOP);
     MenuItem("SubmenuETCPlayingTop")->setChecked(PlayerInfo.GENERALPLAYINGTOP);
 
-    QMenu* dvd = PopupMenu->findChild<QMenu*>("SubmenuOpenDVD");
-    for (QAction* old : dvd->actions()) {
-        dvd->removeAction(old);
-        old->deleteLater();
-    }
-    for (const std::string& drive : OpticalDrives()) {
-        QAction* item = dvd->addAction(QString::fromStdString(drive));
-        connect(item, &QAction::triggered, this, [this, item] { DvdDriveClick(item); });
-    }
+    std::vector<GeneratedItem> drives;
+    for (const std::string& drive : OpticalDrives())
+        drives.push_back({drive, 0, std::nullopt});
+    FillSubmenu(this, PopupMenu->findChild<QMenu*>("SubmenuOpenDVD"), drives, true, &W::DvdDriveClick);
+
+    // A single audio track leaves nothing to choose.
+    FillSubmenu(this, PopupMenu->findChild<QMenu*>("SubmenuSoundTrack"), AudioTrackItems(),
+                TracksInfo.Audio.size() > 1, &W::SubmenuSoundTrackClick);
+    FillSubmenu(this, PopupMenu->findChild<QMenu*>("SubmenuSubTitleTrack"), SubtitleItems(),
+                !TracksInfo.Subtitles.empty(), &W::SubmenuSubTitleTrackClick);
+    FillSubmenu(this, PopupMenu->findChild<QMenu*>("SubmenuControlChapter"), ChapterItems(),
+                !TracksInfo.Chapters.empty(), &W::SubmenuControlChapterClick);
 }
 
 // "열기&" and the file commands.
@@ -331,6 +401,16 @@ void TfrmPlayerWindow::SubmenuControlBefore300Click() { SeekRelative(-300); }
 void TfrmPlayerWindow::SubmenuControlAfter300Click() { SeekRelative(300); }
 void TfrmPlayerWindow::SubmenuControlHomeClick() { SeekToStart(); }
 
+namespace {
+int TagOf(QObject* sender, int otherwise)
+{
+    auto* item = qobject_cast<QAction*>(sender);
+    return item ? item->data().toInt() : otherwise;
+}
+} // namespace
+
+void TfrmPlayerWindow::SubmenuControlChapterClick(QObject* sender) { ChooseChapter(TagOf(sender, -1)); }
+
 void TfrmPlayerWindow::SubmenuControlPrevClick()
 {
     if (TfrmMain* m = Main())
@@ -346,6 +426,7 @@ void TfrmPlayerWindow::SubmenuControlNextClick()
 // "자막&".
 
 void TfrmPlayerWindow::SubmenuSubTitleShowClick() { SubtitleVisibilityToggle(); }
+void TfrmPlayerWindow::SubmenuSubTitleTrackClick(QObject* sender) { ChooseSubtitle(TagOf(sender, -2)); }
 void TfrmPlayerWindow::SubmenuSubTitleFontSizeDownClick() { SubtitleSizeStep(-1); }
 void TfrmPlayerWindow::SubmenuSubTitleFontSizeUpClick() { SubtitleSizeStep(1); }
 void TfrmPlayerWindow::SubmenuSubTitleDelaySlowClick() { SubtitleDelayStep(-0.5); }
@@ -409,6 +490,7 @@ void TfrmPlayerWindow::SubmenuSoundMuteClick()
         m->PlayerVolume->FocusButtonVolumeClick();
 }
 
+void TfrmPlayerWindow::SubmenuSoundTrackClick(QObject* sender) { ChooseAudioTrack(TagOf(sender, -1)); }
 void TfrmPlayerWindow::SubmenuAudioDelayFastClick() { AudioDelayStep(0.1); }
 void TfrmPlayerWindow::SubmenuAudioDelaySlowClick() { AudioDelayStep(-0.1); }
 void TfrmPlayerWindow::SubmenuAudioDelayHomeClick() { AudioDelayReset(); }

@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "EngineUi.h"
 #include "Records.h"
+#include "TrackText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -258,4 +259,52 @@ std::vector<std::string> OpticalDrives(const std::string& devFolder)
 std::string DvdSource(const std::string& drive)
 {
     return "-dvd-device  " + drive + " " + " dvd://";
+}
+
+namespace {
+template <typename T>
+const T* ItemAt(const std::vector<T>& list, int index)
+{
+    return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<size_t>(index)] : nullptr;
+}
+} // namespace
+
+void ChooseAudioTrack(int index)
+{
+    const TTrackInfo* track = ItemAt(TracksInfo.Audio, index);
+    if (!track)
+        return;
+    SwitchAudio(track->Id);
+    Show("[ 음성 : %S ]", TrackCaption(*track, index + 1));
+}
+
+void ChooseSubtitle(int index)
+{
+    if (index == -1) {
+        SwitchSubtitle({});
+        Show("[ 자막 : 없음 ]");
+        return;
+    }
+    const TTrackInfo* track = ItemAt(TracksInfo.Subtitles, index);
+    if (!track)
+        return;
+    SwitchSubtitle({track->External, track->Id});
+    Show("[ 자막 : %S ]", TrackCaption(*track, index + 1));
+}
+
+std::string ChapterCaption(const TChapterInfo& chapter, int number)
+{
+    std::string text = std::to_string(number);
+    if (!chapter.Name.empty())
+        text += " / " + chapter.Name;
+    return text + " (" + FormatSeconds(chapter.Start / 1000) + ")";
+}
+
+void ChooseChapter(int index)
+{
+    const TChapterInfo* chapter = ItemAt(TracksInfo.Chapters, index);
+    if (!chapter)
+        return;
+    SeekChapter(chapter->Id);
+    Show("[ 챕터 : %S ]", ChapterCaption(*chapter, index + 1));
 }

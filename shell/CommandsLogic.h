@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "Records.h"
+
 // The value side of the player window's commands: what each one changes,
 // sends to the player and shows. No window is needed; the messages go
 // through the engine's window interface (Ui()).
@@ -58,3 +60,12 @@ std::string CleanAddress(const std::string& text);
 std::vector<std::string> OpticalDrives(const std::string& devFolder = "/dev");
 // The player's source text for a DVD drive.
 std::string DvdSource(const std::string& drive);
+
+// Tracks and chapters, by their place in the engine's lists: the switch and
+// its message ("[ 음성 : 2 / kor ]"). A subtitle index of -1 is "없음".
+// Indexes outside the lists do nothing.
+void ChooseAudioTrack(int index);
+void ChooseSubtitle(int index);
+void ChooseChapter(int index);
+// "2 / Middle (00:00:04)", or the number and time for a chapter without a name.
+std::string ChapterCaption(const TChapterInfo& chapter, int number);

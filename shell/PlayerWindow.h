@@ -94,6 +94,11 @@ public:
     void SubmenuControlBefore300Click();
     void SubmenuControlAfter300Click();
     void SubmenuControlHomeClick();
+    // Senders: the generated items of the chapter, subtitle and audio track
+    // submenus; the tag is the place in the engine's list (-1 "없음").
+    void SubmenuControlChapterClick(QObject* sender);
+    void SubmenuSubTitleTrackClick(QObject* sender);
+    void SubmenuSoundTrackClick(QObject* sender);
     // The media keys' and the desktop's play, pause and play-or-pause: a
     // stopped player starts the current entry, only a playing one pauses.
     void MediaPlayClick();

@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 #include "MediaInfoDll.h"
 #include "OutputParser.h"
+#include "TrackText.h"
 
 #include <climits>
 #include <clocale>
@@ -514,3 +515,92 @@ TEST_F(Parser, H264NominalBitrateComesFromMediaInfo)
 }
 
 } // namespace
+
+namespace {
+
+// What MPlayer 1.5 prints with -identify for a Matroska file with two audio
+// tracks, two subtitle tracks, a subtitle file beside it and three chapters.
+const std::initializer_list<std::string> TrackIdentification = {
+    "ID_CHAPTER_ID=0", "ID_CHAPTER_0_START=0", "ID_CHAPTER_0_END=4000", "ID_CHAPTER_0_NAME=Opening",
+    "ID_CHAPTER_ID=1", "ID_CHAPTER_1_START=4000", "ID_CHAPTER_1_END=8000", "ID_CHAPTER_1_NAME=",
+    "ID_CHAPTER_ID=2", "ID_CHAPTER_2_START=8000", "ID_CHAPTER_2_END=12000", "ID_CHAPTER_2_NAME=End = fin",
+    "ID_VIDEO_ID=0", "ID_AUDIO_ID=0", "ID_AID_0_LANG=kor", "ID_AUDIO_ID=1", "ID_AID_1_LANG=eng",
+    "ID_AID_1_NAME=English", "ID_SUBTITLE_ID=0", "ID_SID_0_LANG=kor",
+    "[lavf] stream 3: subtitle (srt), -sid 0, -slang kor", "ID_SUBTITLE_ID=1", "ID_SID_1_LANG=eng",
+    "ID_FILE_SUB_ID=0", "ID_FILE_SUB_FILENAME=./drama.srt", "SUB: Added subtitle file (1): ./drama.srt",
+    "ID_FILENAME=drama.mkv", "ID_LENGTH=12.00", "ID_CHAPTERS=3",
+};
+
+std::vector<std::string> Captions(const std::vector<TTrackInfo>& tracks)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < tracks.size(); ++i)
+        out.push_back(TrackCaption(tracks[i], static_cast<int>(i) + 1));
+    return out;
+}
+
+} // namespace
+
+TEST_F(Parser, TrackAndChapterLinesFillTheTrackRecords)
+{
+    Feed(TrackIdentification);
+    EXPECT_EQ(Captions(TracksInfo.Audio), (Lines{"1 / kor", "2 / eng / English"}));
+    EXPECT_EQ(Captions(TracksInfo.Subtitles), (Lines{"1 / kor", "2 / eng", "3 / drama.srt"}));
+    EXPECT_EQ(TracksInfo.Subtitles[2].Name, "./drama.srt");
+    EXPECT_TRUE(TracksInfo.Subtitles[2].External);
+    ASSERT_EQ(TracksInfo.Chapters.size(), 3u);
+    EXPECT_EQ(TracksInfo.Chapters[1].Start, 4000);
+    EXPECT_EQ(TracksInfo.Chapters[1].End, 8000);
+    EXPECT_EQ(TracksInfo.Chapters[1].Name, "");
+    EXPECT_EQ(TracksInfo.Chapters[2].Name, "End = fin");   // split at the first "=" only
+    EXPECT_EQ(TracksInfo.AudioId, -1);                      // not said yet
+
+    // A relaunched player names the same tracks again: nothing doubles.
+    Feed(TrackIdentification);
+    EXPECT_EQ(TracksInfo.Audio.size(), 2u);
+    EXPECT_EQ(TracksInfo.Subtitles.size(), 3u);
+    EXPECT_EQ(TracksInfo.Chapters.size(), 3u);
+
+    // A file loaded later ("sub_load") joins the list, after the others.
+    Feed({"ID_FILE_SUB_ID=1", "ID_FILE_SUB_FILENAME=/home/u/more subs.smi"});
+    EXPECT_EQ(Captions(TracksInfo.Subtitles).back(), "4 / more subs.smi");
+
+    // Keys that only look like track keys change nothing.
+    Feed({"ID_AID_x_LANG=fra", "ID_AID__LANG=fra", "ID_AID_1_LANGUAGE=fra", "ID_SID_-1_LANG=fra",
+          "ID_AID_1234567_LANG=fra", "ID_CHAPTER_1_STARTED=5"});
+    EXPECT_EQ(Captions(TracksInfo.Audio), (Lines{"1 / kor", "2 / eng / English"}));
+    EXPECT_EQ(TracksInfo.Chapters[1].Start, 4000);
+
+    ResetMediaInfo();   // a new file starts with empty lists
+    EXPECT_TRUE(TracksInfo.Audio.empty() && TracksInfo.Subtitles.empty() && TracksInfo.Chapters.empty());
+}
+
+TEST_F(Parser, PlayerAnswersTellWhichTracksPlay)
+{
+    Feed(TrackIdentification);
+    struct Case {
+        std::string line;
+        int audioId;
+        TSubtitleChoice subtitle;
+    };
+    // Each case continues from the one before.
+    const Case cases[] = {
+        {"ANS_switch_audio=0", 0, {}},
+        {"ID_AUDIO_TRACK=1", 1, {}},              // the player confirms a switch
+        {"ANS_sub_demux=1", 1, {false, 1}},
+        {"ANS_sub_file=0", 1, {true, 0}},
+        {"ANS_sub_demux=-1", 1, {true, 0}},       // "not this source" leaves the choice
+        {"ANS_sub_file=-1", 1, {true, 0}},
+        {"ANS_sub_source=-1", 1, {}},             // no subtitle at all
+        {"ANS_sub_source=0", 1, {}},              // the number is asked next (no player here)
+        {"ANS_switch_audio=-1", -1, {}},          // no sound
+    };
+    for (const Case& c : cases) {
+        Feed({c.line});
+        EXPECT_EQ(TracksInfo.AudioId, c.audioId) << c.line;
+        EXPECT_EQ(TracksInfo.Subtitle, c.subtitle) << c.line;
+    }
+    // Track answers are not colour values.
+    EXPECT_FALSE(PlayerInfo.CHECKBRIGHTNESS || PlayerInfo.CHECKCONTRAST || PlayerInfo.CHECKSATURATION
+                 || PlayerInfo.CHECKHUE);
+}

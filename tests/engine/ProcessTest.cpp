@@ -403,6 +403,69 @@ TEST_F(Engine, HiddenSubtitlesAreSwitchedOffAtPlaybackStart)
     EXPECT_TRUE(WaitForCommand("set_property sub_visibility 0"));
 }
 
+TEST_F(Engine, TrackSwitchesKeepAPauseAndComeBackAfterARelaunch)
+{
+    setenv("FAKE_PLAYER_PROP_sub_source", "2", 1);
+    setenv("FAKE_PLAYER_PROP_sub_demux", "0", 1);
+    Script("say ID_FILENAME=$FILE\nsay ID_LENGTH=100\nsay ID_SEEKABLE=1\nsay ID_AUDIO_ID=0\nsay ID_AID_0_LANG=kor\n"
+           "say ID_AUDIO_ID=1\nsay ID_AID_1_LANG=eng\nsay ID_SUBTITLE_ID=0\nsay ID_SUBTITLE_ID=1\n"
+           "say ID_FILE_SUB_ID=0\nsay ID_FILE_SUB_FILENAME=/m/a.srt\n"
+           "say Starting playback...\nsay VO: [x11] 640x480\nstatus 0 100 0.5 50\n");
+    OpenAndWaitPlaying(MediaFile());
+    // At the start the player is asked which tracks play, without leaving a pause.
+    ASSERT_TRUE(WaitForCommand("pausing_keep_force get_property sub_demux"));
+    ASSERT_TRUE(WaitFor([] { return TracksInfo.Subtitle == TSubtitleChoice{false, 0} && TracksInfo.AudioId == 0; }));
+    EXPECT_EQ(CountOf(Commands(), "pausing_keep_force get_property switch_audio"), 1u);
+
+    TogglePause();
+    SwitchAudio(1);
+    SwitchSubtitle({true, 0});
+    SwitchSubtitle({});
+    SeekChapter(2);
+    ASSERT_TRUE(WaitForCommand("seek_chapter 2 1"));
+    ASSERT_TRUE(WaitFor([] { return TracksInfo.AudioId == 1; }));   // confirmed by the player
+    Lines got;
+    const Lines all = Commands();
+    for (auto c = std::find(all.begin(), all.end(), "pause"); c != all.end(); ++c)
+        if (c->rfind("get_property b", 0) != 0 && c->rfind("get_property c", 0) != 0
+            && c->rfind("get_property s", 0) != 0 && c->rfind("get_property h", 0) != 0
+            && c->rfind("pausing_keep_force get_property sub_demux", 0) != 0)
+            got.push_back(*c);
+    EXPECT_EQ(got, (Lines{"pause", "switch_audio 1", "pause", "set_property sub_file 0",
+                          "pausing_keep_force get_property sub_source", "pause", "sub_select -1",
+                          "pausing_keep_force get_property sub_source", "pause", "seek_chapter 2 1", "pause"}));
+    EXPECT_EQ(PlayerState, psPaused);
+
+    // A relaunch (an aspect change) starts with the file's own tracks: the
+    // choice goes to the new player once its playback starts.
+    TogglePause();
+    SwitchSubtitle({false, 1});
+    const size_t before = Runs().size();
+    RestartAtPosition();
+    ASSERT_TRUE(WaitFor([&] { return Runs().size() == before + 1; }));
+    ASSERT_TRUE(WaitForCommand("pausing_keep_force get_property sub_source"));
+    const Lines sent = Commands();
+    const auto audio = std::find(sent.begin(), sent.end(), "switch_audio 1");
+    const auto subtitle = std::find(sent.begin(), sent.end(), "set_property sub_demux 1");
+    EXPECT_NE(audio, sent.end());
+    EXPECT_NE(subtitle, sent.end());
+    EXPECT_LT(audio, subtitle);
+    EXPECT_EQ(TracksInfo.Audio.size(), 2u);       // the second player's lines doubled nothing
+    EXPECT_EQ(TracksInfo.Subtitles.size(), 3u);
+    unsetenv("FAKE_PLAYER_PROP_sub_source");
+    unsetenv("FAKE_PLAYER_PROP_sub_demux");
+
+    // A file without tracks is not asked about them: the player would refuse,
+    // and a refusal must not stop the colour questions.
+    ClosePlayer();
+    ResetAllRecords();   // the colour values are asked again
+    Script("say ID_FILENAME=$FILE\nsay Starting playback...\nsay VO: [x11] 64x48\nstatus 0 5 0.5 50\n");
+    OpenAndWaitPlaying(MediaFile("plain.avi"));
+    ASSERT_TRUE(WaitForCommand("get_property brightness"));
+    for (const std::string& c : Commands())
+        EXPECT_EQ(c.find("pausing_keep_force"), std::string::npos) << c;
+}
+
 TEST_F(Engine, RestartResumesAndPausesBeyondThePlayableLength)
 {
     struct Case {

@@ -1,5 +1,6 @@
 // Where files were left: the store's rules and the engine's use of it, fed
 // with the player's output lines (no process).
+#include "CommandChannel.h"
 #include "EngineTestSupport.h"
 #include "OutputParser.h"
 #include "ResumeStore.h"
@@ -242,6 +243,46 @@ TEST_F(ResumeSession, AFileClosedBeforeItStartedKeepsItsPosition)
     StopPlayback();
     StopPlayback();
     EXPECT_EQ(keptOnDisk(), 700);
+}
+
+TEST_F(ResumeSession, ChosenTracksComeBackWithThePosition)
+{
+    struct Case {
+        int audio;
+        TSubtitleChoice subtitle;
+        const char* sid;
+    };
+    const Case cases[] = {
+        {1, {true, 0}, "file0"},
+        {0, {}, "none"},
+        {12, {false, 3}, "3"},
+    };
+    for (const Case& c : cases) {
+        start(true);
+        SwitchAudio(c.audio);   // no player: only the choice is taken
+        SwitchSubtitle(c.subtitle);
+        playTo(600);
+        ClosePlayer();
+        TResumeStore onDisk(storeFile);
+        onDisk.Load();
+        const TResumeRecord* kept = onDisk.Find(media);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->Fields.at("aid"), std::to_string(c.audio));
+        EXPECT_EQ(kept->Fields.at("sid"), c.sid);
+
+        ResetAllRecords();
+        PlayerInfo.GENERALSTARTPOSITION = true;
+        start(true);
+        EXPECT_EQ(TracksInfo.ChosenAudio, c.audio) << c.sid;
+        EXPECT_EQ(TracksInfo.ChosenSubtitle, c.subtitle) << c.sid;
+    }
+
+    // Left near the start: no record, so the next opening chooses nothing.
+    playTo(10);
+    StopPlayback();
+    start(true);
+    EXPECT_FALSE(TracksInfo.ChosenAudio.has_value());
+    EXPECT_FALSE(TracksInfo.ChosenSubtitle.has_value());
 }
 
 } // namespace

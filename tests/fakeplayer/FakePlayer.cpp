@@ -18,6 +18,7 @@
 // FAKE_PLAYER_ANSWER_DELAY_MS delays answers; FAKE_PLAYER_PROP_<name> gives
 // the answer to "get_property <name>" (time_pos: the current position;
 // UNAVAILABLE: the error a video output without an equalizer gives).
+// "switch_audio N" is confirmed with "ID_AUDIO_TRACK=N", as the player does.
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -96,9 +97,12 @@ std::string unescape(const std::string& text)
     return r;
 }
 
-void handleCommand(const std::string& cmd)
+void handleCommand(const std::string& line)
 {
-    logLine("CMD " + cmd);
+    logLine("CMD " + line);
+    // A command prefix that keeps a pause changes nothing else.
+    const std::string keep = "pausing_keep_force ";
+    const std::string cmd = line.rfind(keep, 0) == 0 ? line.substr(keep.size()) : line;
     if (cmd == "quit") {
         if (getenv("FAKE_PLAYER_HANG_ON_QUIT"))
             return;
@@ -121,6 +125,8 @@ void handleCommand(const std::string& cmd)
             out("Failed to get value of property '" + name + "'.\nANS_ERROR=PROPERTY_UNAVAILABLE\n");
         else
             out("ANS_" + name + "=" + value + "\n");
+    } else if (cmd.rfind("switch_audio ", 0) == 0) {
+        out("ID_AUDIO_TRACK=" + cmd.substr(13) + "\n");
     } else if (cmd.rfind("seek ", 0) == 0) {
         position += atof(cmd.c_str() + 5);
         if (position < 0)

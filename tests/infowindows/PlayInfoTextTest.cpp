@@ -35,7 +35,7 @@ TEST(PlayInfoText, ValuesAsTheWindowShowsThem)
     pos.PositionText = "00:01:05";
     pos.LengthText = "01:32:10";
     const TPlayInfoTexts t =
-        PlayInfoTexts(videoOf(720, 480, 1.7778, 23.976), audioOf(48000, 2, 128000), pos);
+        PlayInfoTexts(videoOf(720, 480, 1.7778, 23.976), audioOf(48000, 2, 128000), pos, {});
     EXPECT_EQ(t[piVideoDecoder], "ffmpeg2");
     EXPECT_EQ(t[piVideoCodec], "ffh264");
     EXPECT_EQ(t[piVideoSize], "720 x 480");
@@ -68,7 +68,7 @@ TEST(PlayInfoText, NumbersAtTheirEdges)
         {piAudioChannels, {}, audioOf(22050, 6, 0), "6 채널"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PlayInfoTexts(c.video, c.audio, {})[c.field], c.expected)
+        EXPECT_EQ(PlayInfoTexts(c.video, c.audio, {}, {})[c.field], c.expected)
             << "field " << c.field;
     }
 }
@@ -78,11 +78,39 @@ TEST(PlayInfoText, AudioOnlyShowsEmptyVideoTextsAndZeros)
     TPosInfo pos;
     pos.PositionText = "00:00:03";
     pos.LengthText = "00:04:11";
-    const TPlayInfoTexts t = PlayInfoTexts(TVideoInfo{}, audioOf(44100, 2, 192000), pos);
+    const TPlayInfoTexts t = PlayInfoTexts(TVideoInfo{}, audioOf(44100, 2, 192000), pos, {});
     EXPECT_EQ(t[piVideoDecoder], "");
     EXPECT_EQ(t[piVideoCodec], "");
     EXPECT_EQ(t[piVideoSize], "0 x 0");
     EXPECT_EQ(t[piVideoAspect], "0");
     EXPECT_EQ(t[piVideoFramerate], "0 프레임/초");
     EXPECT_EQ(t[piAudioBitrate], "192 KBit/초");
+}
+
+TEST(PlayInfoText, PlayingAudioTrackAndShownSubtitle)
+{
+    TTracksInfo tracks;
+    tracks.Audio = {{0, "kor", "", false}, {1, "eng", "Commentary", false}};
+    tracks.Subtitles = {{0, "kor", "", false}, {1, "", "", false}, {0, "", "/m/Drama 01.srt", true}};
+    struct Case {
+        int audioId;
+        TSubtitleChoice subtitle;
+        std::string audio, subtitleText;
+    };
+    const Case cases[] = {
+        {0, {false, 0}, "1 / kor", "1 / kor"},
+        {1, {false, 1}, "2 / eng / Commentary", "2"},
+        {1, {true, 0}, "2 / eng / Commentary", "3 / Drama 01.srt"},
+        {-1, {}, "", "없음"},     // no sound track playing; no subtitle shown
+        {7, {true, 5}, "", ""},   // ids the lists do not hold
+    };
+    for (const Case& c : cases) {
+        tracks.AudioId = c.audioId;
+        tracks.Subtitle = c.subtitle;
+        const TPlayInfoTexts t = PlayInfoTexts({}, {}, {}, tracks);
+        EXPECT_EQ(t[piAudioTrack], c.audio) << c.audioId;
+        EXPECT_EQ(t[piSubtitleTrack], c.subtitleText) << c.subtitle.Id;
+    }
+    // A file without subtitles has nothing to say about them.
+    EXPECT_EQ(PlayInfoTexts({}, {}, {}, TTracksInfo{})[piSubtitleTrack], "");
 }

@@ -68,7 +68,8 @@ std::vector<QLabel*> valueLabels(const TfrmPlayInfo& form)
     return {form.LabelVideoDecoder,    form.LabelVideoCodec,    form.LabelVideoSize,
             form.LabelVideoAspect,     form.LabelVideoFramerate, form.LabelLength,
             form.LabelAudioDecoder,    form.LabelAudioCodec,    form.LabelAudioSamplerate,
-            form.LabelAudioChannels,   form.LabelAudioBirate};
+            form.LabelAudioChannels,   form.LabelAudioBirate,   form.LabelAudioTrack,
+            form.LabelSubtitleTrack};
 }
 
 class PlayInfoWindowTest : public ::testing::Test {
@@ -146,12 +147,12 @@ TEST_F(PlayInfoWindowTest, CloseButtonStopsTheTimerAndCloses)
 TEST_F(PlayInfoWindowTest, LayoutAndSkinPictures)
 {
     TfrmPlayInfo form;
-    EXPECT_EQ(form.size(), QSize(430, 426));
+    EXPECT_EQ(form.size(), QSize(430, 474));
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xF7, 0xF7, 0xF7));
     EXPECT_EQ(form.GroupBoxVideo->geometry(), QRect(10, 39, 410, 175));
-    EXPECT_EQ(form.GroupBoxAudio->geometry(), QRect(10, 227, 410, 152));
-    EXPECT_EQ(form.FocusButtonClose->pos(), QPoint(306, 399));
+    EXPECT_EQ(form.GroupBoxAudio->geometry(), QRect(10, 227, 410, 200));
+    EXPECT_EQ(form.FocusButtonClose->pos(), QPoint(306, 447));
     EXPECT_FALSE(form.FocusButtonClose->Normal().isNull());
     EXPECT_FALSE(form.FocusButtonClose->Hover().isNull());
     // No "_click" picture in this row: pressed shows the hover picture.

@@ -105,4 +105,40 @@ TEST(Dvd, DrivesAreTheKernelsOpticalDevicesInOrder)
     std::system(("rm -rf '" + dev + "'").c_str());
 }
 
+TEST(CommandValues, TrackAndChapterChoicesShowTheirMessage)
+{
+    CaptionUi ui;
+    SetEngineUi(&ui);
+    ResetAllRecords();
+    TracksInfo.Audio = {{0, "kor", "", false}, {1, "eng", "English", false}};
+    TracksInfo.Subtitles = {{2, "kor", "", false}, {0, "", "/m/a.srt", true}};
+    TracksInfo.Chapters = {{0, 0, 65000, "Opening"}, {1, 65000, 130000, ""}};
+    struct Case {
+        void (*choose)(int);
+        int index;
+        std::string message;   // empty: nothing happens
+    };
+    const Case cases[] = {
+        {ChooseAudioTrack, 1, "[ 음성 : 2 / eng / English ]"},
+        {ChooseAudioTrack, 2, ""},
+        {ChooseAudioTrack, -1, ""},
+        {ChooseSubtitle, -1, "[ 자막 : 없음 ]"},
+        {ChooseSubtitle, 1, "[ 자막 : 2 / a.srt ]"},
+        {ChooseSubtitle, -2, ""},
+        {ChooseChapter, 0, "[ 챕터 : 1 / Opening (00:00:00) ]"},
+        {ChooseChapter, 1, "[ 챕터 : 2 (00:01:05) ]"},
+        {ChooseChapter, 5, ""},
+    };
+    for (const Case& c : cases) {
+        ui.captions.clear();
+        c.choose(c.index);
+        EXPECT_EQ(ui.captions, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+            << c.index;
+    }
+    // The choice is kept for a relaunch and the next opening.
+    EXPECT_EQ(TracksInfo.ChosenAudio, 1);
+    EXPECT_EQ(TracksInfo.ChosenSubtitle, (TSubtitleChoice{true, 0}));
+    SetEngineUi(nullptr);
+}
+
 } // namespace
