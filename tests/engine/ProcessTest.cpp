@@ -553,6 +553,9 @@ TEST_F(Engine, CrashingPlayerLeavesTheEngineReady)
         Script(std::string("say ID_FILENAME=$FILE\n") + when);
         OpenMedia(MediaFile());
         ASSERT_TRUE(WaitFor([] { return PlayerProcess() == 0; }));
+        // The end is handed over from the event loop; the state it leaves
+        // must not change again.
+        Pump(200);
         const TPlayerState state = PlayerState;
         SendCommand("get_property time_pos");   // dropped, no crash
         Pump(50);

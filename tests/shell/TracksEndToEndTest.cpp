@@ -154,6 +154,9 @@ protected:
             desktop::key(keys[i]);
             pause(150);
         }
+        // The pointer leaves the window, so nothing it hovers over shows up
+        // in the picture.
+        desktop::xdotool({"mousemove", "0", "0"});
     }
 
     std::string home, clip, wav;

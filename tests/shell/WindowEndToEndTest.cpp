@@ -224,7 +224,7 @@ TEST_F(shell_WindowEndToEnd, DraggingMovesTheWindowByThePointersTravel)
             desktop::xdotool({"windowactivate", "--sync", arg(main_)});
             // Ctrl+F1 acts when F1 goes up, with Ctrl still held.
             desktop::xdotool({"keydown", "ctrl", "key", "F1", "keyup", "ctrl"});
-            playInfo = otherWindow(430, 426);
+            playInfo = otherWindow(430, 474);   // with its two track rows
             ASSERT_NE(playInfo, 0u) << "the play information window did not show";
         }
         const unsigned long w = c.Window == Main ? main_ : c.Window == PlayList ? playList : playInfo;

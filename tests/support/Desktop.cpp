@@ -55,9 +55,19 @@ namespace {
 
 const std::string BuildDir = TOVAN_TEST_BUILD_DIR;
 
+// A window can go away between listing it and asking about it; Xlib's
+// default handler would end the test for that.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 Display* display()
 {
-    static Display* d = XOpenDisplay(nullptr);
+    static Display* d = [] {
+        XSetErrorHandler(IgnoreXError);
+        return XOpenDisplay(nullptr);
+    }();
     return d;
 }
 
@@ -114,11 +124,6 @@ bool viewable(Window w)
 {
     XWindowAttributes a;
     return XGetWindowAttributes(display(), w, &a) && a.map_state == IsViewable;
-}
-
-std::string folderOf(const std::string& path)
-{
-    return path.substr(0, path.find_last_of('/'));
 }
 
 } // namespace
