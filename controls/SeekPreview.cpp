@@ -62,14 +62,16 @@ void TPreviewFrames::start(const std::string& file, int seconds)
     QString program = QString::fromStdString(program_ ? program_() : std::string());
     if (program.isEmpty())
         program = QStandardPaths::findExecutable("mplayer");
-    if (program.isEmpty() || !folder_.isValid())
+    if (!folder_)
+        folder_ = std::make_unique<QTemporaryDir>();
+    if (program.isEmpty() || !folder_->isValid())
         return;
-    QFile::remove(folder_.filePath(FrameFile));
+    QFile::remove(folder_->filePath(FrameFile));
     file_ = file;
     seconds_ = seconds;
     process_ = new QProcess(this);
     process_->setProgram(program);
-    process_->setWorkingDirectory(folder_.path());
+    process_->setWorkingDirectory(folder_->path());
     process_->setStandardInputFile(QProcess::nullDevice());
     process_->setStandardOutputFile(QProcess::nullDevice());
     process_->setStandardErrorFile(QProcess::nullDevice());
@@ -77,7 +79,7 @@ void TPreviewFrames::start(const std::string& file, int seconds)
     process_->setChildProcessModifier([] { ::setpriority(PRIO_PROCESS, 0, 19); });
     process_->setArguments({"-really-quiet", "-noconfig", "all", "-nosound", "-nosub", "-noautosub",
                             "-nolirc", "-ss", QString::number(seconds), "-frames", "1", "-vo",
-                            "png:z=1:outdir=" + folder_.path(), "-vf",
+                            "png:z=1:outdir=" + folder_->path(), "-vf",
                             QString("scale=%1:-3").arg(PictureWidth), "--", QFile::decodeName(file.c_str())});
     connect(process_, &QProcess::finished, this, [this] { finished(); });
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
@@ -93,8 +95,8 @@ void TPreviewFrames::finished()
         return;
     process_->deleteLater();
     process_ = nullptr;
-    QImage picture(folder_.filePath(FrameFile));
-    QFile::remove(folder_.filePath(FrameFile));
+    QImage picture(folder_->filePath(FrameFile));
+    QFile::remove(folder_->filePath(FrameFile));
     if (picture.isNull())
         return;
     cache_.push_front({file_, seconds_, picture});

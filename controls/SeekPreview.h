@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -41,7 +42,8 @@ private:
     const QImage* cached(const std::string& file, int seconds) const;
 
     std::function<std::string()> program_;
-    QTemporaryDir folder_;
+    // Made at the first request, not at start-up.
+    std::unique_ptr<QTemporaryDir> folder_;
     QProcess* process_ = nullptr;
     std::string file_;
     int seconds_ = -1;
