@@ -13,6 +13,7 @@ set(TOVAN_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 # The desktop entry's MIME types come from the association table.
 add_executable(tovan_desktop_entry ${CMAKE_SOURCE_DIR}/tools/DesktopEntry.cpp)
 target_link_libraries(tovan_desktop_entry PRIVATE tovan_common)
+tovan_layer_files(common ${CMAKE_SOURCE_DIR}/tools/DesktopEntry.cpp)
 set_target_properties(tovan_desktop_entry PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOVAN_PACKAGING_DIR})
 set(APP_ID ${TOVAN_APP_ID})
 set(MIME_TYPES "@MIME_TYPES@")
