@@ -5,10 +5,18 @@
 # CPU time MPlayer spent in the same window, and the time from exec to the
 # first mapped main window. One warm-up, then REPEATS runs; medians printed.
 #
+# Then the seek-bar preview's cost to playback: on the video, the playing
+# MPlayer's CPU time over HOVER_WINDOW s with the pointer resting on the
+# picture and over as long with it sweeping the seek bar (previews asked for
+# all the while), in the same run, the order changing from run to run. Both
+# windows move the pointer as often; only where differs. Printed: both
+# medians, the median of the runs' ratios and how many preview processes ran.
+#
 #   bench/whole_program.sh [build-folder]
 #
 # Environment: REPEATS (3), WINDOW (seconds measured, 30), SETTLE (seconds of
-# playback before the window opens, 1), KEEP=1 keeps the run folders.
+# playback before the window opens, 1), HOVER_WINDOW (15), ONLY=playback or
+# ONLY=hover runs one part, KEEP=1 keeps the run folders.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,9 +26,11 @@ MEDIA="$BUILD/bench-media"
 REPEATS=${REPEATS:-3}
 WINDOW=${WINDOW:-30}
 SETTLE=${SETTLE:-1}
+HOVER_WINDOW=${HOVER_WINDOW:-15}
+ONLY=${ONLY:-}
 CLK_TCK=$(getconf CLK_TCK)
 
-for tool in ffmpeg Xvfb openbox cc; do
+for tool in ffmpeg Xvfb openbox cc xdotool; do
     command -v "$tool" >/dev/null || { echo "whole_program: $tool is missing" >&2; exit 2; }
 done
 [ -x "$PROGRAM" ] || { echo "whole_program: build $PROGRAM first" >&2; exit 2; }
@@ -62,6 +72,16 @@ children_of() {
     cat /proc/"$1"/task/*/children 2>/dev/null | tr ' ' '\n' | sed '/^$/d'
 }
 
+# On-CPU time of all a process's threads in nanoseconds (schedstat): the
+# tick counts above would round the preview part's shorter windows too much.
+cpu_ns() {
+    local f ns total=0
+    for f in /proc/"$1"/task/*/schedstat; do
+        read -r ns _ 2>/dev/null < "$f" && total=$((total + ns))
+    done
+    echo "$total"
+}
+
 ticks_to_seconds() { awk -v t="$1" -v hz="$CLK_TCK" 'BEGIN { printf "%.2f", t / hz }'; }
 
 STARTED_PIDS=()
@@ -80,9 +100,10 @@ fail() {
     exit 1
 }
 
-# One run: prints "cpu_s rss_kb mplayer_cpu_s startup_ms".
-run_once() {
-    local media=$1 run=$2
+# Starts the program on the media in the run folder $run under its own X
+# server; sets PLAYER, MPLAYER (its child) and STARTUP_MS.
+start_run() {
+    local media=$1
     rm -rf "$run"
     mkdir -p "$run"/{home,config,data,cache,runtime,registry}
     chmod 700 "$run/runtime"
@@ -135,27 +156,140 @@ run_once() {
         sleep 0.05
     done
     [ -n "$mplayer" ] || fail "MPlayer did not start"
-    sleep "$SETTLE"
+    PLAYER=$player MPLAYER=$mplayer STARTUP_MS=$startup_ms
+}
 
-    local p0 m0 p1 m1 rss
-    p0=$(cpu_ticks "$player"); m0=$(cpu_ticks "$mplayer")
-    sleep "$WINDOW"
-    p1=$(cpu_ticks "$player"); m1=$(cpu_ticks "$mplayer")
-    rss=$(awk '/^VmHWM:/ { print $2 }' "/proc/$player/status")
-    if [ ! -d "/proc/$mplayer" ]; then
-        fail "MPlayer ended before the window closed"
-    fi
-
-    kill "$mplayer" 2>/dev/null || true
+end_run() {
+    kill "$MPLAYER" 2>/dev/null || true
     cleanup
     wait 2>/dev/null || true
     [ "${KEEP:-0}" = 1 ] || rm -rf "$run"
-    echo "$(ticks_to_seconds $((p1 - p0))) $rss $(ticks_to_seconds $((m1 - m0))) $startup_ms"
+}
+
+# One run: prints "cpu_s rss_kb mplayer_cpu_s startup_ms".
+run_once() {
+    local run=$2
+    start_run "$1"
+    sleep "$SETTLE"
+
+    local p0 m0 p1 m1 rss
+    p0=$(cpu_ticks "$PLAYER"); m0=$(cpu_ticks "$MPLAYER")
+    sleep "$WINDOW"
+    p1=$(cpu_ticks "$PLAYER"); m1=$(cpu_ticks "$MPLAYER")
+    rss=$(awk '/^VmHWM:/ { print $2 }' "/proc/$PLAYER/status")
+    if [ ! -d "/proc/$MPLAYER" ]; then
+        fail "MPlayer ended before the window closed"
+    fi
+    end_run
+    echo "$(ticks_to_seconds $((p1 - p0))) $rss $(ticks_to_seconds $((m1 - m0))) $STARTUP_MS"
+}
+
+now_us() { local t=$EPOCHREALTIME; echo $(( 10#${t/./} )); }
+
+# Adds the player's children running a preview (one frame to a picture) to
+# the PREVIEWS set; builtins only, called between pointer moves.
+note_previews() {
+    local list kid kids arg args frames pictures
+    for list in /proc/"$PLAYER"/task/*/children; do
+        # The list has no closing newline: read reports an end of file.
+        kids=()
+        read -r -a kids 2>/dev/null < "$list" || true
+        for kid in "${kids[@]}"; do
+            [ "$kid" = "$MPLAYER" ] && continue
+            mapfile -d '' args 2>/dev/null < "/proc/$kid/cmdline" || continue
+            frames=0 pictures=0
+            for arg in "${args[@]}"; do
+                [ "$arg" = -frames ] && frames=1
+                [[ $arg == png:* ]] && pictures=1
+            done
+            if [ $frames = 1 ] && [ $pictures = 1 ]; then PREVIEWS[$kid]=1; fi
+        done
+    done
+    return 0
+}
+
+# Moves the pointer for $1 seconds: along the seek bar to and fro in small
+# steps ("sweep": each step a newer preview request, a rest now and then so a
+# picture is finished), or as often onto the middle of the picture ("rest").
+move_pointer() {
+    local seconds=$1 how=$2 x step=14 dir=1 moves=0 end
+    end=$(( $(now_us) + seconds * 1000000 ))
+    x=$SEEK_LEFT
+    while [ "$(now_us)" -lt "$end" ]; do
+        if [ "$how" = sweep ]; then
+            xdotool mousemove "$x" "$SEEK_Y"
+            if [ $((x + dir * step)) -gt "$SEEK_RIGHT" ] || [ $((x + dir * step)) -lt "$SEEK_LEFT" ]; then
+                dir=$(( -dir ))
+            fi
+            x=$(( x + dir * step ))
+        else
+            xdotool mousemove "$MIDDLE_X" "$MIDDLE_Y"
+        fi
+        note_previews
+        moves=$((moves + 1))
+        if [ $((moves % 12)) = 0 ]; then sleep 0.6; else sleep 0.04; fi
+    done
+}
+
+# MPlayer's CPU seconds over HOVER_WINDOW s of pointer moves of the kind $1
+# go to WINDOW_CPU, the preview processes seen to PREVIEWS.
+hover_window() {
+    local m0 m1
+    PREVIEWS=()
+    m0=$(cpu_ns "$MPLAYER")
+    move_pointer "$HOVER_WINDOW" "$1"
+    m1=$(cpu_ns "$MPLAYER")
+    [ -d "/proc/$MPLAYER" ] || fail "MPlayer ended before the window closed"
+    WINDOW_CPU=$(awk -v ns=$((m1 - m0)) 'BEGIN { printf "%.3f", ns / 1e9 }')
+}
+
+# One run of the preview part, the window without hovering first or second
+# ($3: rest-first, sweep-first): prints "rest_cpu_s sweep_cpu_s previews".
+hover_once() {
+    local run=$2 order=$3 wid rest sweep unasked swept
+    start_run "$1"
+    wid=$(xdotool search --sync --onlyvisible --pid "$PLAYER" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] || fail "no window to hover"
+    # The window takes the video's size with the first picture.
+    local i X Y WIDTH=0 HEIGHT
+    for i in $(seq 100); do
+        eval "$(xdotool getwindowgeometry --shell "$wid")"
+        [ "$WIDTH" -gt 640 ] && break
+        sleep 0.1
+    done
+    [ "$WIDTH" -gt 640 ] || fail "the window never took the video's size"
+    # The seek line: 52 px above the window's bottom, from 122 px in to 102 px
+    # before the right edge.
+    SEEK_Y=$((Y + HEIGHT - 52)) SEEK_LEFT=$((X + 122)) SEEK_RIGHT=$((X + WIDTH - 102))
+    MIDDLE_X=$((X + WIDTH / 2)) MIDDLE_Y=$((Y + HEIGHT / 2))
+    xdotool mousemove "$MIDDLE_X" "$MIDDLE_Y"
+    sleep "$SETTLE"
+
+    declare -gA PREVIEWS=()
+    if [ "$order" = rest-first ]; then
+        hover_window rest
+        rest=$WINDOW_CPU unasked=${#PREVIEWS[@]}
+    fi
+    hover_window sweep
+    sweep=$WINDOW_CPU swept=${#PREVIEWS[@]}
+    if [ "$order" != rest-first ]; then
+        # Off the seek bar the preview in flight ends.
+        xdotool mousemove "$MIDDLE_X" "$MIDDLE_Y"
+        sleep 1
+        hover_window rest
+        rest=$WINDOW_CPU unasked=${#PREVIEWS[@]}
+    fi
+    end_run
+    # Without these the two figures would not be what they are printed as.
+    [ "$unasked" = 0 ] || fail "$unasked preview processes ran with the pointer off the seek bar"
+    [ "$swept" -gt 0 ] || fail "no preview process ran while the pointer swept the seek bar"
+    echo "$rest $sweep $swept"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tovan-bench.XXXXXX")
+if [ "$ONLY" != hover ]; then
 echo "TovanPlayer whole-program benchmark: ${WINDOW} s of playback, 1 warm-up + $REPEATS runs, medians"
 printf '%-6s %12s %12s %14s %12s\n' media player_cpu_s peak_rss_MB mplayer_cpu_s startup_ms
 for kind in video mp3; do
@@ -170,5 +304,24 @@ for kind in video mp3; do
     printf '%-6s %12s %12s %14s %12s\n' "$kind" "$(col 1)" \
         "$(awk -v k="$(col 2)" 'BEGIN { printf "%.1f", k * 1024 / 1000000 }')" "$(col 3)" "$(col 4)"
 done
-rmdir "$WORK" 2>/dev/null || true
 echo "budgets: player_cpu_s <= 0.08 (video), <= 0.15 (mp3); peak_rss_MB <= 50 (1 MB = 10^6 bytes); startup_ms <= 120"
+fi
+
+if [ "$ONLY" != playback ]; then
+echo "Seek-bar preview: the playing MPlayer's CPU over ${HOVER_WINDOW} s with the pointer resting on the picture" \
+    "and sweeping the seek bar, 1 warm-up + $REPEATS runs, medians"
+printf '%-6s %16s %17s %12s %10s\n' media rest_mplayer_cpu_s sweep_mplayer_cpu_s sweep/rest previews
+results=()
+for r in $(seq 0 "$REPEATS"); do
+    if [ $((r % 2)) = 0 ]; then order=rest-first; else order=sweep-first; fi
+    line=$(hover_once "$CLIP" "$WORK/hover-$r" "$order") || exit 1
+    read -r rest sweep previews <<<"$line"
+    ratio=$(awk -v a="$rest" -v b="$sweep" 'BEGIN { if (a > 0) printf "%.3f", b / a; else print "inf" }')
+    [ "$r" -gt 0 ] && results+=("$line $ratio")
+    echo "  hover run $r ($order): rest=${rest}s sweep=${sweep}s ratio=$ratio previews=$previews" >&2
+done
+col() { printf '%s\n' "${results[@]}" | cut -d' ' -f"$1" | median; }
+printf '%-6s %16s %17s %12s %10s\n' video "$(col 1)" "$(col 2)" "$(col 4)" "$(col 3)"
+echo "budget: sweep/rest <= 1.10 (the preview runs in processes of its own)"
+fi
+rmdir "$WORK" 2>/dev/null || true

@@ -97,6 +97,15 @@ bool toneNear(const std::string& wav, double hz)
     return std::abs(lastTone(wav) - hz) < hz * 0.15;
 }
 
+// Seconds of sound in the PCM file. MPlayer starts the file again when it
+// switches tracks, so this is at most where playback is.
+double wavSeconds(const std::string& wav)
+{
+    std::error_code error;
+    const auto size = fs::file_size(wav, error);
+    return error || size < 44 ? 0 : double(size - 44) / (44100 * 4);
+}
+
 // Bright pixels where the subtitle goes: the lower part of the picture,
 // above the control panel (about 70 pixels at the bottom of the window).
 int subtitlePixels(unsigned long id)
@@ -161,6 +170,14 @@ protected:
 
     std::string home, clip, wav;
 };
+
+// Alt+F4: the window manager's close, as a user closes the window.
+void closeAsAUserDoes(desktop::Program& player, unsigned long window)
+{
+    desktop::xdotool({"windowactivate", "--sync", std::to_string(window)});
+    desktop::key("alt+F4");
+    ASSERT_TRUE(player.waitExit(20000)) << player.stderrText();
+}
 
 // Down pressed n times, then the other keys.
 std::vector<std::string> downs(int n, std::vector<std::string> then = {})
@@ -236,6 +253,56 @@ TEST_F(TracksEndToEnd, SubtitleMenuChangesWhatMPlayerShows)
         return korean >= 5 && korean * 3 < english;
     }, 10000)) << "Korean subtitle: " << korean << ", English: " << english;
     desktop::saveShot(desktop::grab(desktop::geometry(window)), "tracks-subtitle-kor");
+}
+
+// The tracks chosen for a file come back with its position: chosen in one
+// run, the program closed as a user closes it, the next run on the same file
+// plays them without being asked.
+TEST_F(TracksEndToEnd, ChosenTracksComeBackWhenTheFileIsOpenedAgain)
+{
+    soundIntoFile();
+    const std::string positions = home + "/data/TovanPlayer/Positions.txt";
+    {
+        desktop::Program player({.args = {clip}, .home = home});
+        const unsigned long window = player.mainWindow();
+        ASSERT_NE(window, 0u) << player.stderrText();
+        ASSERT_TRUE(desktop::waitUntil([&] { return toneNear(wav, 300); }, 20000))
+            << "first track: " << lastTone(wav) << " Hz\n" << player.stderrText();
+        const desktop::Rect area = desktop::geometry(window);
+        menuPath(area, SoundTracks + downs(1, {"Return"}), "tracks-resume-choose-sound");
+        ASSERT_TRUE(desktop::waitUntil([&] { return toneNear(wav, 1000); }, 10000))
+            << "after the switch: " << lastTone(wav) << " Hz";
+        menuPath(area, SubtitleTracks + downs(2, {"Return"}), "tracks-resume-choose-subtitle");
+        int english = 0;
+        ASSERT_TRUE(desktop::waitUntil([&] { return (english = subtitlePixels(window)) > 150; }, 10000))
+            << "English subtitle: " << english;
+        // Past the first 5 % (15 s of 300): a file left nearer its start is
+        // not kept. Well before 200 s, where the tones change.
+        ASSERT_TRUE(desktop::waitUntil([&] { return wavSeconds(wav) >= 25; }, 30000)) << wavSeconds(wav) << " s";
+        ASSERT_TRUE(toneNear(wav, 1000)) << lastTone(wav) << " Hz";
+        closeAsAUserDoes(player, window);
+    }
+    ASSERT_NE(desktop::readText(positions).find("path=" + clip + "\t"), std::string::npos)
+        << "nothing kept for the file:\n" << desktop::readText(positions);
+
+    // The sound of this run only; the program ends by removing MPlayer's
+    // configuration, so it is written again.
+    fs::remove(wav);
+    soundIntoFile();
+    desktop::Program player({.args = {clip}, .home = home});
+    const unsigned long window = player.mainWindow();
+    ASSERT_NE(window, 0u) << player.stderrText();
+    EXPECT_TRUE(desktop::waitUntil([&] { return toneNear(wav, 1000); }, 20000))
+        << "reopened: " << lastTone(wav) << " Hz\n" << desktop::readText(positions);
+    // And it stays: the first track sounding again would be 300 Hz.
+    int steady = 0;
+    for (int i = 0; i < 6; ++i, pause(250))
+        steady += toneNear(wav, 1000) ? 1 : 0;
+    EXPECT_EQ(steady, 6) << "now " << lastTone(wav) << " Hz";
+    int english = 0;
+    EXPECT_TRUE(desktop::waitUntil([&] { return (english = subtitlePixels(window)) > 150; }, 10000))
+        << "subtitle after the reopen: " << english << " bright pixels (the Korean track shows a few)";
+    desktop::saveShot(desktop::grab(desktop::geometry(window)), "tracks-resume-reopened");
 }
 
 } // namespace
