@@ -185,8 +185,6 @@ void TfrmMain::FormShow()
     PlayerTitle->PopupContextMenu = [this](QPoint at) { PlayerWindow->PopupMenu->popup(at); };
     PlayerTitle->PlayerWindowLeftBorder = [this] { return PlayerWindow->ImageLeft->width(); };
     PlayerControl->EnsurePlayListForm = [] { return ShellPlayListForm(); };
-    PlayerControl->ClearList = [] { ShellClearList(); };
-    PlayerControl->AddPaths = [](const std::vector<std::string>& paths) { ShellAddPaths(paths); };
     shellUi_ = std::make_unique<TShellUi>(*this);
     new TMpris(*this);
 
