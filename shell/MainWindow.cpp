@@ -114,6 +114,8 @@ void TfrmMain::FormCreate()
     ConfigIni = std::make_unique<TConfigIni>(PrimaryScreenMetrics());
     PlayerProgramFile = ProgramName + ".dll";
     InitPlayerEngine();
+    // The order of play takes the step after every end of the player.
+    SetEndsSubscriber(&PlayOrder());
     // The size of the last exit comes back too, and a position saved on a
     // screen that is gone (or off every screen) is brought back onto one.
     placed_ = SavedBoundsOnScreen({ConfigIni->POSITION_LEFT, ConfigIni->POSITION_TOP, ConfigIni->POSITION_WIDTH,
@@ -309,6 +311,7 @@ void TfrmMain::FormDestroy()
         return;
     destroyed_ = true;
     SetEngineUi(nullptr);
+    SetEndsSubscriber(nullptr);
     ClosePlayer();
     SettleEvents();
     RemovePlayerConfig();
