@@ -86,12 +86,8 @@ void TfrmPlayerControl::FocusButtonOpenClick()
     const QStringList chosen = ChooseMediaFiles(window(), QString::fromUtf8(OpenDialogFilter()));
     if (chosen.isEmpty())
         return;
-    if (EnsurePlayListForm)
-        EnsurePlayListForm();
-    if (!ClearList || !AddPaths)
-        return;
-    ClearList();
-    AddPaths(FileSystemPaths(chosen));
+    PlayListModel().ClearList();
+    PlayListModel().AddPaths(FileSystemPaths(chosen));
     FocusButtonPlayClick();
 }
 

@@ -2,7 +2,6 @@
 #include <QWidget>
 #include <functional>
 #include <string>
-#include <vector>
 
 class QLabel;
 class TSkinImage;
@@ -30,10 +29,6 @@ public:
 
     // Set by the shell: creates the playlist form if needed and returns it.
     std::function<QWidget*()> EnsurePlayListForm;
-    // Set by the shell: the playlist model's ClearList and AddPaths, which
-    // the open button uses.
-    std::function<void()> ClearList;
-    std::function<void(const std::vector<std::string>&)> AddPaths;
 
     void FocusButtonPrevClick();
     void FocusButtonPlayClick();

@@ -1,6 +1,5 @@
 #include "PlayerTrackbar.h"
 
-#include <algorithm>
 #include <unistd.h>
 
 #include <QCursor>
@@ -14,7 +13,6 @@
 #include "CommandChannel.h"
 #include "ControlsLogic.h"
 #include "Engine.h"
-#include "EngineUi.h"
 #include "ProgramPaths.h"
 #include "Records.h"
 #include "SeekPreview.h"
@@ -150,17 +148,17 @@ void TfrmPlayerTrackbar::resizeEvent(QResizeEvent*)
     RefreshChapterMarks();
 }
 
+TSeekBarShape TfrmPlayerTrackbar::Shape() const
+{
+    return {ImageTimeLine->x(), ImageTimeLine->width(), ImageFileLine->width(), ImageTimeThumb->width()};
+}
+
 void TfrmPlayerTrackbar::RefreshChapterMarks()
 {
-    const int L = ImageTimeLine->x(), W = ImageTimeLine->width(), T = ImageTimeThumb->width();
-    ChapterMarks->setGeometry(L, ImageTimeLine->y() - MarkOverhang, W, ImageTimeLine->height() + 2 * MarkOverhang);
-    std::vector<int> xs;
-    // A mark sits where the thumb's middle would be at the chapter's start;
-    // the first chapter usually starts at the line's left end, which needs none.
-    for (const TChapterInfo& chapter : TracksInfo.Chapters)
-        if (chapter.Start > 0 && FileInfo.Length > 0)
-            xs.push_back(SecondsToPixel(chapter.Start / 1000, FileInfo.Length, L, W, T) - L + T / 2);
-    static_cast<ChapterMarkStrip*>(ChapterMarks)->SetMarks(std::move(xs));
+    ChapterMarks->setGeometry(ImageTimeLine->x(), ImageTimeLine->y() - MarkOverhang, ImageTimeLine->width(),
+                              ImageTimeLine->height() + 2 * MarkOverhang);
+    static_cast<ChapterMarkStrip*>(ChapterMarks)
+        ->SetMarks(ChapterMarkOffsets(Shape(), TracksInfo.Chapters, FileInfo.Length));
     const bool show = !ImageTimeThumb->isHidden() && !TracksInfo.Chapters.empty();
     if (show == ChapterMarks->isHidden()) {
         ChapterMarks->setVisible(show);
@@ -170,38 +168,14 @@ void TfrmPlayerTrackbar::RefreshChapterMarks()
 
 void TfrmPlayerTrackbar::SeekTo(int x)
 {
-    const int L = ImageTimeLine->x(), W = ImageTimeLine->width(), T = ImageTimeThumb->width();
-    // Bounded by the available part; before the first timer tick that part is
-    // empty and the thumb stays at L, which seeks to 0.
-    const int left = ClampToAvailable(x, L, ImageFileLine->width(), T);
-    ImageTimeThumb->move(left, ImageTimeThumb->y());
-
-    SeekToSeconds(std::max(0, PixelToSeconds(left, L, W, T, FileInfo.Length)));
-}
-
-void TfrmPlayerTrackbar::SeekToSeconds(int target)
-{
-    const int length = FileInfo.Length;
-    if (RestartInfo.Active && target > RestartInfo.PlayableLength) {
-        RestartInfo.ResumePosition = target;
-        ShowLoadingAnimation(true);
-        RestartPlayer();
-        return;
-    }
-    if (length == 0)
-        return;
-    const std::string percent = SeekPercentText(target, length);
-    SeekMessageKind = 0;
-    SendCommand("set_property time_pos " + std::to_string(target));
-    KeepPause();
-    Ui().ShowCommandCaption(SeekMessage(FormatSeconds(target), percent));
+    const TThumbSeek seek = SeekFromThumb(Shape(), x, FileInfo.Length);
+    ImageTimeThumb->move(seek.ThumbLeft, ImageTimeThumb->y());
+    SeekToTime(seek.Seconds);
 }
 
 void TfrmPlayerTrackbar::ShowPosition(int seconds)
 {
-    const int L = ImageTimeLine->x(), W = ImageTimeLine->width(), T = ImageTimeThumb->width();
-    const int x = ClampToAvailable(SecondsToPixel(seconds, FileInfo.Length, L, W, T),
-                                   ImageFileLine->x(), ImageFileLine->width(), T);
+    const int x = ThumbLeftAt(Shape(), seconds, FileInfo.Length);
     // Called for every status line; most land on the pixel the thumb is on.
     if (x != ImageTimeThumb->x())
         ImageTimeThumb->move(x, ImageTimeThumb->y());
@@ -240,20 +214,14 @@ void TfrmPlayerTrackbar::SetAvailable(int percent)
 
 void TfrmPlayerTrackbar::TimerFileLineTimer()
 {
-    if (!RestartInfo.Active) {
-        TimerFileLine->stop();
-        SetAvailable(100);
-        return;
-    }
-    SetAvailable(AvailablePercent(FileSizeKB(FileInfo.FileName), RestartInfo.ExpectedSize));
+    SetAvailable(AvailablePercentNow());
 }
 
 void TfrmPlayerTrackbar::ImageTimeLineMouseDown(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const int x = static_cast<int>(event->position().x());
-    SeekTo(ImageTimeLine->x() + x - ImageTimeThumb->width() / 2);
+    SeekTo(ThumbLeftForPress(Shape(), ImageTimeLine->x() + static_cast<int>(event->position().x())));
 }
 
 void TfrmPlayerTrackbar::ImageTimeThumbMouseMove(QMouseEvent* event)
@@ -261,12 +229,6 @@ void TfrmPlayerTrackbar::ImageTimeThumbMouseMove(QMouseEvent* event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     SeekTo(ImageTimeThumb->x() + static_cast<int>(event->position().x()));
-}
-
-bool TfrmPlayerTrackbar::PreviewWanted() const
-{
-    return PlayerInfo.GENERALSEEKPREVIEW && HasVideo && SourceKind == skFile && FileInfo.Length > 0
-           && (PlayerState == psPlaying || PlayerState == psPaused);
 }
 
 bool TfrmPlayerTrackbar::eventFilter(QObject* watched, QEvent* event)
@@ -289,14 +251,12 @@ bool TfrmPlayerTrackbar::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmPlayerTrackbar::PreviewAt(int x)
 {
-    if (!PreviewWanted()) {
+    if (!SeekPreviewWanted()) {
         HidePreview();
         return;
     }
-    const int L = ImageTimeLine->x(), W = ImageTimeLine->width(), T = ImageTimeThumb->width();
-    const int left = std::clamp(x - T / 2, L, std::max(L, L + W - T));
     previewX_ = x;
-    previewSeconds_ = std::clamp(PixelToSeconds(left, L, W, T, FileInfo.Length), 0, FileInfo.Length);
+    previewSeconds_ = PreviewSeconds(Shape(), x, FileInfo.Length);
     Preview->Request(FileInfo.FileName, previewSeconds_);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "SeekBar.h"
+
 class QLabel;
 class QTimer;
 class TPreviewFrames;
@@ -26,11 +28,9 @@ public:
     // Small marks over the time line at the starts of the chapters.
     QWidget* ChapterMarks;
 
-    // Clamps and moves the thumb (bar coordinates), then seeks.
+    // Moves the thumb to x (bar coordinates), kept on the available part,
+    // and seeks to its time.
     void SeekTo(int x);
-    // Seeks to a time in seconds, with the seek message; the thumb follows
-    // the player's next position.
-    void SeekToSeconds(int target);
     // Moves the thumb to the position; sends nothing.
     void ShowPosition(int seconds);
     void HideProgress();
@@ -47,9 +47,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TSeekBarShape Shape() const;
     // Places the chapter marks for the current length and line width.
     void RefreshChapterMarks();
-    bool PreviewWanted() const;
     void PreviewAt(int x);
     void HidePreview();
     int previewX_ = 0;

@@ -62,8 +62,11 @@ void launchEnded(TPlayerLaunch* launch)
         return;
     if (PlayerState == psOpening)
         ReportOpenFailure(ofUnplayable, launch->Source);
-    else if (PlayerState == psPlaying || PlayerState == psPaused)
+    else if (PlayerState == psPlaying || PlayerState == psPaused) {
         Ui().PlayerEnded();
+        if (PlaybackEnds* ends = EndsSubscriber())
+            ends->PlayerEnded();
+    }
 }
 
 void processPendingMessages()
@@ -155,8 +158,11 @@ void ReportOpenFailure(TOpenFailure reason, const std::string& source)
     PlayerState = psFailed;
     const unsigned serial = openSerial;
     auto report = [reason, source, serial] {
-        if (serial == openSerial && PlayerState == psFailed)
-            Ui().OpenFailed(reason, source);
+        if (serial != openSerial || PlayerState != psFailed)
+            return;
+        Ui().OpenFailed(reason, source);
+        if (PlaybackEnds* ends = EndsSubscriber())
+            ends->OpenFailed(reason, source);
     };
     // From the event loop: a list whose entries fail one after the other
     // never nests one open inside another.

@@ -3,6 +3,7 @@
 namespace {
 EngineUi silentUi;
 EngineUi* currentUi = &silentUi;
+PlaybackEnds* endsSubscriber = nullptr;
 } // namespace
 
 EngineUi& Ui()
@@ -13,4 +14,14 @@ EngineUi& Ui()
 void SetEngineUi(EngineUi* ui)
 {
     currentUi = ui ? ui : &silentUi;
+}
+
+PlaybackEnds* EndsSubscriber()
+{
+    return endsSubscriber;
+}
+
+void SetEndsSubscriber(PlaybackEnds* subscriber)
+{
+    endsSubscriber = subscriber;
 }

@@ -43,15 +43,9 @@ public:
     virtual void FocusButtonPlayClick() {}
     virtual void FocusButtonPauseClick() {}
     virtual void FocusButtonStopClick() {}
-    // The player reached the end of the file. True when the windows' order of
-    // play took the step; false leaves it to the engine's plain rule (the
-    // next entry, or Stop after the last).
-    virtual bool EndOfFile() { return false; }
-    // The source could not be played; the engine is in psFailed and the
-    // player, if one was started, is ending. Comes from the event loop, never
-    // from inside the open.
+    // The player's ends (see PlaybackEnds) for the windows to show; the step
+    // that follows is the subscriber's, not theirs.
     virtual void OpenFailed(TOpenFailure /*reason*/, const std::string& /*source*/) {}
-    // The player ended by itself while it played (not at the end of a file).
     virtual void PlayerEnded() {}
 
     // Window geometry and stacking. VideoShapeKnown: the player has told the
@@ -70,3 +64,22 @@ public:
 // The windows' implementation, or a silent one until they exist.
 EngineUi& Ui();
 void SetEngineUi(EngineUi* ui);
+
+// Who takes the step after the player's ends: the order of play, subscribed
+// once at start-up. Without one the engine keeps its plain rule.
+class PlaybackEnds {
+public:
+    virtual ~PlaybackEnds() = default;
+    // The player reached the end of the file.
+    virtual void EndOfFile() = 0;
+    // The source could not be played; the engine is in psFailed and the
+    // player, if one was started, is ending. Comes from the event loop, never
+    // from inside the open.
+    virtual void OpenFailed(TOpenFailure reason, const std::string& source) = 0;
+    // The player ended by itself while it played (not at the end of a file).
+    virtual void PlayerEnded() = 0;
+};
+
+// The subscriber, or nullptr.
+PlaybackEnds* EndsSubscriber();
+void SetEndsSubscriber(PlaybackEnds* subscriber);

@@ -170,8 +170,10 @@ void endOfFile()
     if (PlayerState == psFailed || PlayerState == psStopped || PlayerState == psClosed)
         return;
     ResumeSourceEnded();
-    if (Ui().EndOfFile())
+    if (PlaybackEnds* ends = EndsSubscriber()) {
+        ends->EndOfFile();
         return;
+    }
     if (PlayIndex + 1 >= static_cast<int>(PlayListPaths.size())) {
         Ui().FocusButtonStopClick();
     } else {

@@ -147,6 +147,91 @@ void noteLineBreakLeftOut(const std::string& file)
     std::fprintf(stderr, "TovanPlayer: %s: left out an entry whose name holds a line break\n", file.c_str());
 }
 
+// Drops the elements at the given indices (ascending, no repeats).
+template <typename T>
+void eraseIndices(std::vector<T>& items, const std::vector<int>& ascending)
+{
+    size_t next = 0, kept = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (next < ascending.size() && ascending[next] == static_cast<int>(i)) {
+            ++next;
+            continue;
+        }
+        if (kept != i)
+            items[kept] = std::move(items[i]);
+        ++kept;
+    }
+    items.resize(kept);
+}
+
+// The entries' texts and selection while no list control shows them.
+class ItemStore : public PlayListView {
+public:
+    int ItemCount() const override { return static_cast<int>(items_.size()); }
+    std::string ItemText(int index) const override { return valid(index) ? items_[index].text : std::string(); }
+    void AppendItem(const std::string& text) override { items_.push_back({text, false}); }
+    void RemoveItems(const std::vector<int>& ascending) override { eraseIndices(items_, ascending); }
+    void ClearItems() override { items_.clear(); }
+    void SwapItems(int a, int b) override
+    {
+        if (valid(a) && valid(b))
+            std::swap(items_[a].text, items_[b].text);
+    }
+    bool IsSelected(int index) const override { return valid(index) && items_[index].selected; }
+    // -1 selects or deselects every item, as the list control does.
+    void SetSelected(int index, bool selected) override
+    {
+        if (index < 0) {
+            for (Item& item : items_)
+                item.selected = selected;
+        } else if (valid(index)) {
+            items_[index].selected = selected;
+        }
+    }
+    void SelectAllItems() override { SetSelected(-1, true); }
+    std::vector<int> SelectedIndexes() const override
+    {
+        std::vector<int> selected;
+        for (int i = 0; i < ItemCount(); ++i)
+            if (items_[i].selected)
+                selected.push_back(i);
+        return selected;
+    }
+    // Only a control has an item the user moved to.
+    int FocusedItem() const override { return -1; }
+    void BeginUpdate() override {}
+    void EndUpdate() override {}
+
+private:
+    struct Item {
+        std::string text;
+        bool selected = false;
+    };
+    bool valid(int index) const { return index >= 0 && index < ItemCount(); }
+    std::vector<Item> items_;
+};
+
+// Replaces what the view shows by the texts, the given indices selected.
+void showItems(PlayListView& view, const std::vector<std::string>& texts, const std::vector<int>& selected)
+{
+    PlayListUpdateScope update(view);
+    view.ClearItems();
+    for (const std::string& text : texts)
+        view.AppendItem(text);
+    for (int i : selected)
+        view.SetSelected(i, true);
+}
+
+// The texts and selection of one view shown by another.
+void copyItems(const PlayListView& from, PlayListView& to)
+{
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<size_t>(from.ItemCount()));
+    for (int i = 0; i < from.ItemCount(); ++i)
+        texts.push_back(from.ItemText(i));
+    showItems(to, texts, from.SelectedIndexes());
+}
+
 } // namespace
 
 bool IsPlayableFile(const std::string& path)
@@ -239,9 +324,35 @@ private:
     std::unique_ptr<ScanCache> owned_;
 };
 
-TPlayList::TPlayList(PlayListView& view) : view_(view) {}
+TPlayList::TPlayList() : store_(std::make_unique<ItemStore>()), view_(store_.get()) {}
+
+TPlayList::TPlayList(PlayListView& view) : store_(std::make_unique<ItemStore>()), view_(&view) {}
 
 TPlayList::~TPlayList() = default;
+
+void TPlayList::ShowIn(PlayListView& view)
+{
+    if (&view == view_)
+        return;
+    copyItems(*view_, view);
+    if (view_ == store_.get())
+        store_->ClearItems();
+    view_ = &view;
+}
+
+void TPlayList::LeaveView(PlayListView& view)
+{
+    if (&view != view_)
+        return;
+    copyItems(view, *store_);
+    view_ = store_.get();
+}
+
+TPlayList& PlayListModel()
+{
+    static TPlayList model;
+    return model;
+}
 
 int TPlayList::Count() const
 {
@@ -275,7 +386,7 @@ void TPlayList::appendEntry(const std::string& location, const std::string& text
 {
     syncIndex();
     ::PlayListPaths.push_back(location);
-    view_.AppendItem(text);
+    view_->AppendItem(text);
     index_.emplace(location, static_cast<int>(::PlayListPaths.size() - 1));
 }
 
@@ -285,7 +396,7 @@ void TPlayList::ClearList()
     PlayIndex = -1;
     PlayingIndex = -1;
     ::PlayListPaths.clear();
-    view_.ClearItems();
+    view_->ClearItems();
     index_.clear();
     indexValid_ = true;
     PlayOrder().ResetRound();
@@ -293,7 +404,7 @@ void TPlayList::ClearList()
 
 void TPlayList::RemoveSelected()
 {
-    const std::vector<int> gone = view_.SelectedIndexes();
+    const std::vector<int> gone = view_->SelectedIndexes();
     if (gone.empty())
         return;
     const int oldCount = Count();
@@ -314,19 +425,10 @@ void TPlayList::RemoveSelected()
     if (PlayingIndex >= 0 && PlayingIndex < oldCount && !isGone(PlayingIndex))
         newPlaying = PlayingIndex - removedBefore(PlayingIndex);
 
-    std::vector<std::string> kept;
-    kept.reserve(static_cast<size_t>(std::max(newCount, 0)));
-    for (int i = 0, g = 0; i < oldCount; ++i) {
-        if (g < static_cast<int>(gone.size()) && gone[g] == i) {
-            ++g;
-            continue;
-        }
-        kept.push_back(std::move(::PlayListPaths[i]));
-    }
-    ::PlayListPaths = std::move(kept);
+    eraseIndices(::PlayListPaths, gone);
     {
-        PlayListUpdateScope update(view_);
-        view_.RemoveItems(gone);
+        PlayListUpdateScope update(*view_);
+        view_->RemoveItems(gone);
     }
     PlayIndex = newPlay;
     PlayingIndex = newPlaying;
@@ -336,7 +438,7 @@ void TPlayList::RemoveSelected()
 void TPlayList::SelectAll()
 {
     if (Count() > 0)
-        view_.SelectAllItems();
+        view_->SelectAllItems();
 }
 
 void TPlayList::MoveSelectionUp()
@@ -344,13 +446,13 @@ void TPlayList::MoveSelectionUp()
     const int count = Count();
     if (count < 2)
         return;
-    PlayListUpdateScope update(view_);
+    PlayListUpdateScope update(*view_);
     for (int i = 1; i < count; ++i) {
-        if (view_.IsSelected(i) && !view_.IsSelected(i - 1)) {
+        if (view_->IsSelected(i) && !view_->IsSelected(i - 1)) {
             std::swap(::PlayListPaths[i], ::PlayListPaths[i - 1]);
-            view_.SwapItems(i, i - 1);
-            view_.SetSelected(i - 1, true);
-            view_.SetSelected(i, false);
+            view_->SwapItems(i, i - 1);
+            view_->SetSelected(i - 1, true);
+            view_->SetSelected(i, false);
             indexValid_ = false;
         }
     }
@@ -361,13 +463,13 @@ void TPlayList::MoveSelectionDown()
     const int count = Count();
     if (count < 2)
         return;
-    PlayListUpdateScope update(view_);
+    PlayListUpdateScope update(*view_);
     for (int i = count - 2; i >= 0; --i) {
-        if (view_.IsSelected(i) && !view_.IsSelected(i + 1)) {
+        if (view_->IsSelected(i) && !view_->IsSelected(i + 1)) {
             std::swap(::PlayListPaths[i], ::PlayListPaths[i + 1]);
-            view_.SwapItems(i, i + 1);
-            view_.SetSelected(i + 1, true);
-            view_.SetSelected(i, false);
+            view_->SwapItems(i, i + 1);
+            view_->SetSelected(i + 1, true);
+            view_->SetSelected(i, false);
             indexValid_ = false;
         }
     }
@@ -396,13 +498,13 @@ bool TPlayList::WritePlayListFile(const std::string& chosen, std::string& writte
 {
     writtenName.clear();
     error.clear();
-    const int count = view_.ItemCount();
+    const int count = view_->ItemCount();
     if (count == 0 || chosen.empty())
         return false;
     const std::string name = PlayListFileName(chosen);
     std::string content;
     for (int i = 0; i < count; ++i) {
-        std::string text = view_.ItemText(i);
+        std::string text = view_->ItemText(i);
         // A line break inside a name would split it into two entries.
         if (BreaksLine(text)) {
             noteLineBreakLeftOut(name);
@@ -422,7 +524,7 @@ bool TPlayList::WritePlayListFile(const std::string& chosen, std::string& writte
 void TPlayList::AddPaths(const std::vector<std::string>& paths)
 {
     ScanScope scan(*this);
-    PlayListUpdateScope update(view_);
+    PlayListUpdateScope update(*view_);
     for (const std::string& path : paths) {
         if (!isRegularFile(path))
             AddFolder(path);
@@ -434,7 +536,7 @@ void TPlayList::AddPaths(const std::vector<std::string>& paths)
 void TPlayList::AddLocations(const std::vector<std::string>& locations)
 {
     ScanScope scan(*this);
-    PlayListUpdateScope update(view_);
+    PlayListUpdateScope update(*view_);
     // Siblings of one named file fill the list around it; several names are
     // a list of their own, kept in the order given.
     const bool withSimilar = locations.size() == 1;
@@ -470,7 +572,7 @@ int TPlayList::AddFolder(const std::string& folder)
     if (folder.empty())
         return -1;
     ScanScope scan(*this);
-    PlayListUpdateScope update(view_);
+    PlayListUpdateScope update(*view_);
     const std::string prefix = withTrailingSlash(folder);
     const FolderListing& listing = scan_->listing(prefix);
     int first = -1;
@@ -496,7 +598,7 @@ void TPlayList::AddFile(const std::string& path)
         return;
     }
     ScanScope scan(*this);
-    PlayListUpdateScope update(view_);
+    PlayListUpdateScope update(*view_);
     PlayIndex = addNamedFile(path, true);
 }
 
@@ -514,7 +616,7 @@ void TPlayList::AddPlayListFile(const std::string& listPath)
     if (!content.Read)
         return;
     ScanScope scan(*this);
-    PlayListUpdateScope update(view_);
+    PlayListUpdateScope update(*view_);
     scan_->missing += content.Missing;
     int first = -1;
     for (const std::string& location : content.Locations) {
@@ -573,19 +675,12 @@ void TPlayList::SortByName()
         const int from = order[static_cast<size_t>(i)];
         newPosition[static_cast<size_t>(from)] = i;
         paths.push_back(std::move(::PlayListPaths[static_cast<size_t>(from)]));
-        texts.push_back(view_.ItemText(from));
-        if (view_.IsSelected(from))
+        texts.push_back(view_->ItemText(from));
+        if (view_->IsSelected(from))
             selected.push_back(i);
     }
     ::PlayListPaths = std::move(paths);
-    {
-        PlayListUpdateScope update(view_);
-        view_.ClearItems();
-        for (const std::string& text : texts)
-            view_.AppendItem(text);
-        for (int i : selected)
-            view_.SetSelected(i, true);
-    }
+    showItems(*view_, texts, selected);
     auto follow = [&](int index) {
         return index >= 0 && index < count ? newPosition[static_cast<size_t>(index)] : index;
     };
@@ -601,7 +696,7 @@ bool TPlayList::LoadLastList(const std::string& file)
         return false;
     ClearList();
     {
-        PlayListUpdateScope update(view_);
+        PlayListUpdateScope update(*view_);
         for (const std::string& location : content.Locations)
             if (IndexOf(location) < 0)
                 appendEntry(location, EntryText(location));
@@ -658,7 +753,7 @@ void TPlayList::AddSimilarFiles(const std::string& path)
     }
     std::sort(matches.begin(), matches.end()); // back to listing order
 
-    PlayListUpdateScope update(view_);
+    PlayListUpdateScope update(*view_);
     for (int pos : matches) {
         const FolderEntry& entry = listing.entries[pos];
         if (!entry.plain)

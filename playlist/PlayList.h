@@ -40,12 +40,21 @@ std::string FoldedLocation(const std::string& location);
 // through here, so the duplicate index below stays in step with the paths.
 class TPlayList {
 public:
+    // Keeps the entries' texts and selection in a store of its own until a
+    // list control shows them (ShowIn).
+    TPlayList();
     explicit TPlayList(PlayListView& view);
     ~TPlayList();
     TPlayList(const TPlayList&) = delete;
     TPlayList& operator=(const TPlayList&) = delete;
 
-    PlayListView& View() { return view_; }
+    PlayListView& View() { return *view_; }
+    // The control takes over the entries' texts and selection; every later
+    // change goes to it.
+    void ShowIn(PlayListView& view);
+    // The control goes away: its texts and selection go back to the store.
+    // Nothing happens when another control has taken over since.
+    void LeaveView(PlayListView& view);
     int Count() const;
 
     // Closes the player and empties both lists; both indices become -1.
@@ -111,7 +120,9 @@ private:
     void rebuildIndex() const;
     void syncIndex() const;
 
-    PlayListView& view_;
+    // The entries' texts and selection while no control shows them.
+    std::unique_ptr<PlayListView> store_;
+    PlayListView* view_;
     // Location -> index in PlayListPaths.
     mutable std::unordered_map<std::string, int> index_;
     mutable bool indexValid_ = false;
@@ -119,3 +130,6 @@ private:
     // operation.
     ScanCache* scan_ = nullptr;
 };
+
+// The playlist of the run, shown by the playlist window once it exists.
+TPlayList& PlayListModel();

@@ -336,13 +336,14 @@ TfrmPlayListWindow::TfrmPlayListWindow(TfrmPlayList* owner) : TPlayListDock(owne
     ImageRight->SetEdgeStrip(&PlayListSideRightStrip);
     JvListBoxFileList = new TFileListBox(this);
     JvListBoxFileList->viewport()->installEventFilter(this);
-    list_ = std::make_unique<TPlayList>(*JvListBoxFileList);
+    List().ShowIn(*JvListBoxFileList);
     connect(JvListBoxFileList, &QListWidget::itemDoubleClicked, this, [this] { JvListBoxFileListDblClick(); });
     SkinTargets.PlayListWindow = {ImageLeft, ImageRight};
 }
 
 TfrmPlayListWindow::~TfrmPlayListWindow()
 {
+    List().LeaveView(*JvListBoxFileList);
     if (SkinTargets.PlayListWindow.ImageLeft == ImageLeft)
         SkinTargets.PlayListWindow = {};
 }
@@ -376,7 +377,7 @@ void TfrmPlayListWindow::JvListBoxFileListDblClick()
 
 void TfrmPlayListWindow::SaveList()
 {
-    if (list_->Count() == 0)
+    if (List().Count() == 0)
         return;
     const QString chosen = QFileDialog::getSaveFileName(
         window(), QString(), QString(), QString::fromUtf8(SaveFilter), nullptr,
@@ -384,7 +385,7 @@ void TfrmPlayListWindow::SaveList()
     if (chosen.isEmpty())
         return;
     std::string written, error;
-    if (!list_->WritePlayListFile(chosen.toStdString(), written, error))
+    if (!List().WritePlayListFile(chosen.toStdString(), written, error))
         AskMessageBox(window(), QMessageBox::Critical, QStringLiteral("Error"), QString::fromStdString(error));
 }
 

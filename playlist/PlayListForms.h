@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,15 +86,15 @@ public:
     TSkinImage* ImageRight;
     TFileListBox* JvListBoxFileList;
 
-    // The model over PlayListPaths and this list control.
-    TPlayList& List() { return *list_; }
+    // The playlist of the run, which this list control shows.
+    TPlayList& List() { return PlayListModel(); }
 
-    void ClearList() { list_->ClearList(); }
-    void RemoveSelected() { list_->RemoveSelected(); }
-    void SelectAll() { list_->SelectAll(); }
-    void SetAddress(const std::string& address) { list_->SetAddress(address); }
-    void AddPaths(const std::vector<std::string>& paths) { list_->AddPaths(paths); }
-    void AddFile(const std::string& path) { list_->AddFile(path); }
+    void ClearList() { List().ClearList(); }
+    void RemoveSelected() { List().RemoveSelected(); }
+    void SelectAll() { List().SelectAll(); }
+    void SetAddress(const std::string& address) { List().SetAddress(address); }
+    void AddPaths(const std::vector<std::string>& paths) { List().AddPaths(paths); }
+    void AddFile(const std::string& path) { List().AddFile(path); }
     // Asks for a file name and writes the playlist file; an error is shown.
     void SaveList();
     void JvListBoxFileListDblClick();
@@ -104,9 +103,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::unique_ptr<TPlayList> list_;
 };
 
 class TfrmPlayListControl : public TPlayListDock {

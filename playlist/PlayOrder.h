@@ -40,7 +40,7 @@ inline constexpr const char* IdleTitle = "Ruderezar Aredev";
 // Random ("PLAYRANDOM") continues with an entry not yet played in this round,
 // chosen at random; Previous goes back through the entries played. With both
 // off the order is strictly sequential and stops after the last entry.
-class TPlayOrder {
+class TPlayOrder : public PlaybackEnds {
 public:
     static constexpr std::chrono::milliseconds NoticeCarry{3000};
 
@@ -54,13 +54,13 @@ public:
     // Double click on a list entry: plays it.
     void PlayEntry(int index);
     // The player reported the end of the file.
-    void EndOfFile();
+    void EndOfFile() override;
     // The entry being opened could not be played: says so naming it, and
     // goes on to the next entry of the order; stops with the message once
     // the order comes back to an entry that failed since the last success.
-    void OpenFailed(TOpenFailure reason, const std::string& source);
+    void OpenFailed(TOpenFailure reason, const std::string& source) override;
     // The player ended by itself while playing: the idle screen.
-    void PlayerEnded();
+    void PlayerEnded() override;
     // A folder without media was to be played: the idle screen and a message.
     void NothingToPlay(const std::string& folder);
 

@@ -114,6 +114,8 @@ void TfrmMain::FormCreate()
     ConfigIni = std::make_unique<TConfigIni>(PrimaryScreenMetrics());
     PlayerProgramFile = ProgramName + ".dll";
     InitPlayerEngine();
+    // The order of play takes the step after every end of the player.
+    SetEndsSubscriber(&PlayOrder());
     // The size of the last exit comes back too, and a position saved on a
     // screen that is gone (or off every screen) is brought back onto one.
     placed_ = SavedBoundsOnScreen({ConfigIni->POSITION_LEFT, ConfigIni->POSITION_TOP, ConfigIni->POSITION_WIDTH,
@@ -185,8 +187,6 @@ void TfrmMain::FormShow()
     PlayerTitle->PopupContextMenu = [this](QPoint at) { PlayerWindow->PopupMenu->popup(at); };
     PlayerTitle->PlayerWindowLeftBorder = [this] { return PlayerWindow->ImageLeft->width(); };
     PlayerControl->EnsurePlayListForm = [] { return ShellPlayListForm(); };
-    PlayerControl->ClearList = [] { ShellClearList(); };
-    PlayerControl->AddPaths = [](const std::vector<std::string>& paths) { ShellAddPaths(paths); };
     shellUi_ = std::make_unique<TShellUi>(*this);
     new TMpris(*this);
 
@@ -311,6 +311,7 @@ void TfrmMain::FormDestroy()
         return;
     destroyed_ = true;
     SetEngineUi(nullptr);
+    SetEndsSubscriber(nullptr);
     ClosePlayer();
     SettleEvents();
     RemovePlayerConfig();

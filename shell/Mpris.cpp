@@ -3,7 +3,7 @@
 #include "Engine.h"
 #include "MainWindow.h"
 #include "PlayerTitle.h"
-#include "PlayerTrackbar.h"
+#include "SeekBar.h"
 #include "PlayerVolume.h"
 #include "PlayerWindow.h"
 #include "Records.h"
@@ -226,7 +226,7 @@ void TMprisPlayer::Seek(qlonglong offset)
     if (!CurrentMprisState().CanSeek)
         return;
     const qlonglong target = std::clamp<qlonglong>(PosInfo.Position + offset / Micro, 0, FileInfo.Length);
-    owner_->Window().PlayerTrackbar->SeekToSeconds(static_cast<int>(target));
+    SeekToTime(static_cast<int>(target));
     emit Seeked(target * Micro);
 }
 
@@ -237,7 +237,7 @@ void TMprisPlayer::SetPosition(const QDBusObjectPath& trackId, qlonglong positio
     if (!s.CanSeek || trackId.path() != TrackPath(PlayingIndex) || position < 0 ||
         position > static_cast<qlonglong>(FileInfo.Length) * Micro)
         return;
-    owner_->Window().PlayerTrackbar->SeekToSeconds(static_cast<int>(position / Micro));
+    SeekToTime(static_cast<int>(position / Micro));
     emit Seeked(position / Micro * Micro);
 }
 

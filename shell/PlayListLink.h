@@ -3,7 +3,6 @@
 #include <vector>
 
 class QWidget;
-class TPlayList;
 
 // The shell's calls into the playlist window and model.
 QWidget* ShellPlayListForm();           // EnsurePlayListForm, then the form
@@ -13,9 +12,8 @@ void ShellSetAddress(const std::string& address);
 void ShellAddFile(const std::string& path);
 void ShellAddPaths(const std::vector<std::string>& paths);
 void ShellAddLocations(const std::vector<std::string>& locations);
+// Selects or deselects an entry; -1 means every entry.
 void ShellSetPlaylistSelected(int index, bool selected);
-// The model over PlayListPaths and the playlist form's list control.
-TPlayList& ShellPlayListModel();
 // Replaces the list by the one kept between runs, starting nothing.
 void ShellLoadLastList(const std::string& file);
 // The form's bounds and visibility into the settings object.

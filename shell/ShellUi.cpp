@@ -123,23 +123,6 @@ void TShellUi::FocusButtonStopClick()
     main_.PlayerControl->FocusButtonStopClick();
 }
 
-bool TShellUi::EndOfFile()
-{
-    // The repeat and random switches decide what follows.
-    PlayOrder().EndOfFile();
-    return true;
-}
-
-void TShellUi::OpenFailed(TOpenFailure reason, const std::string& source)
-{
-    PlayOrder().OpenFailed(reason, source);
-}
-
-void TShellUi::PlayerEnded()
-{
-    PlayOrder().PlayerEnded();
-}
-
 void TShellUi::VideoShapeKnown()
 {
     main_.PlayerWindow->PlacePicture();

@@ -29,9 +29,6 @@ public:
     void FocusButtonPlayClick() override;
     void FocusButtonPauseClick() override;
     void FocusButtonStopClick() override;
-    bool EndOfFile() override;
-    void OpenFailed(TOpenFailure reason, const std::string& source) override;
-    void PlayerEnded() override;
     void VideoShapeKnown() override;
     void ResizeToVideo(int mode) override;
     void SetTopmost() override;

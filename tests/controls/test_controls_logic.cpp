@@ -3,6 +3,8 @@
 #include "ControlsLogic.h"
 #include "EdgeHitTest.h"
 #include "ProgramPaths.h"
+#include "Records.h"
+#include "SeekBar.h"
 #include "SkinPaths.h"
 
 TEST(SeekMappings, PixelToSeconds)
@@ -66,6 +68,32 @@ TEST(SeekMappings, AvailablePercentOfAGrowingFile)
     EXPECT_EQ(AvailablePercent(125, 1000), 12);   // 12.5 -> 12
     EXPECT_EQ(AvailablePercent(150, 100), 100);
     EXPECT_EQ(AvailablePercent(50, 0), 100) << "an unknown expected size must not hold the bar back";
+}
+
+TEST(SeekBar, HoverTimeUsesTheWholeLine)
+{
+    // The seek bar's example line; a hover looks past the available part.
+    const struct {
+        int pointer, available, seconds;
+    } cases[] = {
+        {251, 262, 1800},  // thumb centred at L + 126
+        {251, 0, 1800},    // nothing available yet
+        {0, 262, 0},       // left of the line
+        {1000, 105, 3600}, // right of the line
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PreviewSeconds({120, 262, c.available, 10}, c.pointer, 3600), c.seconds) << c.pointer;
+    EXPECT_EQ(PreviewSeconds({40, 10, 10, 10}, 60, 3600), 0) << "a line no wider than the thumb";
+}
+
+TEST(SeekBar, ChapterMarksSitUnderTheThumbsMiddle)
+{
+    const TSeekBarShape bar{120, 262, 262, 10};
+    const std::vector<TChapterInfo> chapters = {{1, 0, 900000, ""}, {2, 900000, 1800000, ""},
+                                                {3, 1800000, 3600000, ""}};
+    // The first starts at the line's left end and needs none.
+    EXPECT_EQ(ChapterMarkOffsets(bar, chapters, 3600), (std::vector<int>{63 + 5, 126 + 5}));
+    EXPECT_TRUE(ChapterMarkOffsets(bar, chapters, 0).empty()) << "no length, no marks";
 }
 
 TEST(VolumeMappings, ThumbAndVolume)

@@ -228,6 +228,34 @@ TEST_F(Parser, AnEndBeforePlaybackBeganIsAFailedOpen)
     EXPECT_FALSE(ui.has("play") || ui.has("stop"));
 }
 
+TEST_F(Parser, TheSubscriberTakesTheStepAfterEveryEndAndTheWindowsOnlySeeIt)
+{
+    struct RecordingEnds : PlaybackEnds {
+        Lines ends;
+        void EndOfFile() override { ends.push_back("eof"); }
+        void OpenFailed(TOpenFailure r, const std::string& source) override
+        {
+            ends.push_back("failed " + std::to_string(r) + " " + source);
+        }
+        void PlayerEnded() override { ends.push_back("ended"); }
+    } subscriber;
+    SetEndsSubscriber(&subscriber);
+    PlayListPaths = {"a", "b"};
+    PlayIndex = 0;
+    PlayerState = psPlaying;
+    Feed({"ID_EXIT=EOF"});
+    EXPECT_EQ(subscriber.ends, Lines{"eof"});
+    EXPECT_EQ(PlayIndex, 0) << "the engine's own rule stays out";
+    EXPECT_FALSE(ui.has("play") || ui.has("stop"));
+
+    PlayerState = psOpening;
+    Feed({"ID_FILENAME=/m/text.mp4", "ID_EXIT=EOF"});
+    EXPECT_TRUE(WaitFor([&] { return subscriber.ends.size() == 2; }));
+    EXPECT_EQ(subscriber.ends.back(), "failed 1 /m/text.mp4");
+    EXPECT_TRUE(ui.has("failed 1 /m/text.mp4"));
+    SetEndsSubscriber(nullptr);
+}
+
 TEST_F(Parser, NoSoundDevice)
 {
     const std::string noDevice = "Could not open/initialize audio device -> no sound.";

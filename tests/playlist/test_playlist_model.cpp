@@ -157,6 +157,36 @@ TEST_F(PlayListModel, RemoveWithoutSelectionAndOnEmptyListDoNothing)
     EXPECT_EQ(view.ItemCount(), 0);
 }
 
+TEST_F(PlayListModel, WithoutAControlTheListKeepsItsEntriesForTheControlThatShowsIt)
+{
+    TPlayList own;
+    own.AddLocations({"/v/b.avi", "/v/a.avi", "/v/c.avi"});
+    // The engine's selection: every entry, then one off.
+    own.View().SetSelected(-1, true);
+    own.View().SetSelected(0, false);
+    own.MoveSelectionUp();
+
+    own.ShowIn(view);
+    EXPECT_EQ(view.texts, (std::vector<std::string>{"a.avi", "c.avi", "b.avi"}));
+    EXPECT_EQ(view.SelectedIndexes(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(view.repaints, 1) << "shown in one repaint";
+
+    own.RemoveSelected();
+    EXPECT_EQ(view.texts, std::vector<std::string>{"b.avi"}) << "changes reach the control";
+
+    own.LeaveView(view);
+    view.ClearItems();
+    own.AddLocations({"/v/d.avi"});
+    EXPECT_EQ(view.ItemCount(), 0) << "a control that left sees no more changes";
+    FakeListView next;
+    own.ShowIn(next);
+    EXPECT_EQ(next.texts, (std::vector<std::string>{"b.avi", "d.avi"})) << "the entries went back to the list";
+    own.LeaveView(view);
+    own.SetAddress("example.org/live/stream");
+    EXPECT_EQ(next.texts, std::vector<std::string>{"example.org/live/stream"})
+        << "leaving is only for the control that shows the list";
+}
+
 TEST_F(PlayListModel, SelectAllSelectsEveryEntry)
 {
     fill(4);

@@ -101,6 +101,32 @@ TEST(PlayListStrips, ZonesFollowTheStripTable)
     }
 }
 
+TEST(PlayListWindowModel, AddingMakesNoWindowAndTheWindowShowsTheList)
+{
+    TempHome home;
+    EngineFixtureScope scope;
+    // A form an earlier test left goes, and hands its entries back.
+    delete PlayListForm();
+    PlayListModel().ClearList();
+    PlayListModel().AddLocations({"/v/one.avi", "/v/two.avi"});
+    PlayListModel().View().SetSelected(1, true);
+    EXPECT_EQ(PlayListForm(), nullptr);
+
+    TfrmPlayList* form = EnsurePlayListForm();
+    TFileListBox* list = form->Window->JvListBoxFileList;
+    ASSERT_EQ(list->ItemCount(), 2);
+    EXPECT_EQ(list->ItemText(0), "one.avi");
+    EXPECT_EQ(list->ItemText(1), "two.avi");
+    EXPECT_EQ(list->SelectedIndexes(), std::vector<int>{1});
+    form->Control->FocusButtonDeleteClick();
+    EXPECT_EQ(PlayListPaths, std::vector<std::string>{"/v/one.avi"});
+
+    delete form;
+    EXPECT_EQ(PlayListForm(), nullptr);
+    ASSERT_EQ(PlayListModel().View().ItemCount(), 1);
+    EXPECT_EQ(PlayListModel().View().ItemText(0), "one.avi");
+}
+
 TEST_F(PlayListWindowTest, OneFormForTheWholeRunAndClosingHides)
 {
     EXPECT_EQ(EnsurePlayListForm(), form);
