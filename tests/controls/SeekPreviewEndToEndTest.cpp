@@ -39,7 +39,7 @@ struct Line {
     int y = 0, left = 0, right = 0;
 };
 
-TEST(controls_SeekPreviewEndToEnd, HoverShowsTheFrameOfThatTime)
+TEST(SeekPreviewEndToEnd, HoverShowsTheFrameOfThatTime)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";

@@ -1,30 +1,37 @@
-// Every engine test binary runs with its own HOME, XDG folders and registry
-// folder, and a Qt application whose event loop the engine hands work to.
-#include <QCoreApplication>
+// The main of the test programs that need a Qt application: one private home
+// for the whole run (TOVAN_TEST_ROOT names it), then the application whose
+// event loop the code under test hands its work to. Built three ways: a core
+// application, a widget application on the offscreen platform (pixel-exact
+// and independent of a window manager), and a widget application on the X
+// server when there is one (keys, focus and the window manager's stacking).
+#include "TempHome.h"
+
 #include <gtest/gtest.h>
 
+#if defined(TOVAN_TEST_WIDGETS)
+#include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
+
 #include <cstdlib>
-#include <string>
 
 int main(int argc, char** argv)
 {
-    char pattern[] = "/tmp/tovan-engine-test-XXXXXX";
-    const char* root = mkdtemp(pattern);
-    if (!root)
-        return 1;
-    const std::string base = root;
-    setenv("HOME", (base + "/home").c_str(), 1);
-    setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
-    setenv("TOVAN_REGISTRY_DIR", (base + "/registry").c_str(), 1);
-    setenv("TOVAN_TEST_ROOT", base.c_str(), 1);
+    const TempHome home;
+    ::setenv("TOVAN_TEST_ROOT", home.path().c_str(), 1);
+#if defined(TOVAN_TEST_WIDGETS)
+#if defined(TOVAN_TEST_ON_X11)
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+#else
+    const bool x11 = false;
+#endif
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", x11 ? "xcb" : "offscreen");
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
-    if (std::getenv("TOVAN_KEEP_TEST_ROOT"))
-        return result;
-    std::string cleanup = "rm -rf '" + base + "'";
-    (void)!std::system(cleanup.c_str());
-    return result;
+    return RUN_ALL_TESTS();
 }
