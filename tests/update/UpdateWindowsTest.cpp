@@ -218,7 +218,7 @@ TEST_F(UpdateWindowsTest, UpdateButtonStartsTheSignedUpdaterFetchedAtStartAndClo
         form->FocusButtonUpdate->click();
     });
     ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Start));
-    const std::vector<std::string> expected = {"FULL", server->url("/files/"), "update_ui_tests"};
+    const std::vector<std::string> expected = {"FULL", server->url("/files/"), "update_windows_test"};
     EXPECT_EQ(recordedArguments(), expected);
     EXPECT_FALSE(mainWindow.isVisible());
 }
