@@ -37,12 +37,11 @@ if [ "$#" -eq 0 ]; then
   cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DTOVAN_SANITIZE=ON -DTOVAN_DISPLAY_FREE_ONLY=ON -DTOVAN_BENCH=OFF >/dev/null
   cmake --build "$asan" -j"$(nproc)"
-  # The tests of the libraries that need no display; the window tests run
-  # only in the normal build.
-  display_free='^(platform\.|settings\.|common_|config_ConfigApply|controls_logic|engine_(CommandFormats|Engine|MediaInfo|NumberReading|Parser|ProcessLines)|infowindows\.(InstallTextFilesTest|PlayInfoText|TextFiles)|playlist_(PlayListAdding|PlayListExtensions|PlayListModel|PlayOrderTest)|reporter_|shell_ShellGeometry|shell_commands_logic|subtitle\.(CaptureTest|FontFilesTest|ScreenshotLine|SubtitleStyle|Targa)|update\.(UpdateKey|UpdateTest|UpdateVersion))'
+  # Every test labelled display_free (the only ones this build has); the
+  # window tests run only in the normal build.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
-    ctest --test-dir "$asan" -R "$display_free" --output-on-failure --timeout 600 -j2 || status=1
+    ctest --test-dir "$asan" -L display_free --output-on-failure --timeout 600 -j2 || status=1
 
   if [ -x "$here/scripts/run_fuzz.sh" ]; then
     "$here/scripts/run_fuzz.sh" || status=1

@@ -61,7 +61,7 @@ Line SeekLine(const desktop::Rect& frame)
     return {frame.y + frame.h - 52, frame.x + 122, frame.x + frame.w - 102};
 }
 
-TEST(controls_SeekPreviewEndToEnd, HoverShowsTheFrameOfThatTime)
+TEST(SeekPreviewEndToEnd, HoverShowsTheFrameOfThatTime)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";
@@ -287,7 +287,7 @@ struct ChildWatch {
     }
 };
 
-TEST(controls_SeekPreviewEndToEnd, PlaybackGoesOnUntouchedWhileThePointerSweepsTheSeekBar)
+TEST(SeekPreviewEndToEnd, PlaybackGoesOnUntouchedWhileThePointerSweepsTheSeekBar)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";

@@ -37,7 +37,7 @@ QImage IdleWindowWithSkin(const std::string& skin, std::string* output)
     return shot;
 }
 
-TEST(controls_SkinEndToEnd, MissingSkinLooksLikeTheDefaultSkin)
+TEST(SkinEndToEnd, MissingSkinLooksLikeTheDefaultSkin)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";

@@ -206,7 +206,7 @@ std::string solidClip(const std::string& name, const char* colour, int seconds)
 
 // A file name that, split at its blanks, would tell MPlayer to copy the file
 // "x" beside it over the victim: it must play as a file and write nothing.
-TEST(engine_e2e, HostileFileNameRunsNoOption)
+TEST(PlayerEndToEnd, HostileFileNameRunsNoOption)
 {
     NEEDS_DISPLAY();
     const std::string clip = solidClip("hostile-blue.avi", "blue", 30);
@@ -266,7 +266,7 @@ const char* const Quadrants =
 
 // Every capture holds the frame on screen, for each codec people play, with
 // subtitles shown and hidden.
-TEST(engine_e2e, CapturesHoldTheFrameShown)
+TEST(PlayerEndToEnd, CapturesHoldTheFrameShown)
 {
     NEEDS_DISPLAY();
     struct Codec {
@@ -361,7 +361,7 @@ bool longMessage(const QImage& s, const QImage& reference, QRgb clipColour)
 // After Stop, the end of the list, a failed open or the player's own end the
 // idle screen is back at once, and the message of the moment leaves nothing
 // behind once it is gone.
-TEST(engine_e2e, IdleScreenComesBackAtOnce)
+TEST(PlayerEndToEnd, IdleScreenComesBackAtOnce)
 {
     NEEDS_DISPLAY();
     const std::string longClip = solidClip("idle-blue-30s.avi", "blue", 30);
@@ -416,7 +416,7 @@ TEST(engine_e2e, IdleScreenComesBackAtOnce)
 
 // What cannot be played is said on screen and in the status text; a list
 // goes on with its next entry and stops, never loops, once all have failed.
-TEST(engine_e2e, FailuresAreShownAndTheListGoesOn)
+TEST(PlayerEndToEnd, FailuresAreShownAndTheListGoesOn)
 {
     NEEDS_DISPLAY();
     const std::string green = desktop::clip("fail-green.mp4", {"-f", "lavfi", "-i", "color=c=lime:s=320x240:r=25:d=30",
@@ -489,7 +489,7 @@ TEST(engine_e2e, FailuresAreShownAndTheListGoesOn)
 }
 
 // Repeat with a one-entry list plays the entry again at its end.
-TEST(engine_e2e, RepeatOfOneEntryPlaysItAgain)
+TEST(PlayerEndToEnd, RepeatOfOneEntryPlaysItAgain)
 {
     NEEDS_DISPLAY();
     const std::string clip = desktop::clip(

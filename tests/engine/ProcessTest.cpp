@@ -2,9 +2,7 @@
 #include "CommandLine.h"
 #include "EngineTestSupport.h"
 #include "FontFiles.h"
-#include "ScreenSaver.h"
 
-#include <X11/Xlib.h>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -58,12 +56,6 @@ size_t CountOf(const Lines& lines, const std::string& value)
 
 class Engine : public EngineFixture {
 protected:
-    // Opens the file and waits until the player reports its video output.
-    void OpenAndWaitPlaying(const std::string& file)
-    {
-        OpenMedia(file);
-        ASSERT_TRUE(WaitFor([] { return PlayerState == psPlaying; })) << "state " << int(PlayerState);
-    }
     std::string FontArgument() const
     {
         std::string f = FindFontFile(PlayerInfo.SUBFONTNAME);
@@ -783,28 +775,6 @@ TEST_F(Engine, ManyOpenCloseCyclesLeakNothing)
     ASSERT_EQ(runs.size(), 200u);
     for (const auto& r : runs)
         ASSERT_EQ(r.leakedFds, 0);
-}
-
-TEST_F(Engine, ScreenSaverTimeoutIsNeverTouched)
-{
-    // Keep-awake resets the idle timer or asks the desktop; a timeout switched
-    // off at launch would stay off after a crash.
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display";
-    // The settings live as long as the server has a client.
-    Display* client = XOpenDisplay(nullptr);
-    ASSERT_NE(client, nullptr);
-    ASSERT_GE(ReadScreenSaverTimeout(), 0);
-    const int before = ReadScreenSaverTimeout();
-    SetScreenSaverTimeout(600);
-    PlayerInfo.PLAYSCREENSAVER = true;
-    OpenAndWaitPlaying(MediaFile());
-    EXPECT_EQ(ReadScreenSaverTimeout(), 600);
-    KillPlayer();
-    ClosePlayer();
-    EXPECT_EQ(ReadScreenSaverTimeout(), 600);
-    SetScreenSaverTimeout(before);
-    XCloseDisplay(client);
 }
 
 TEST_F(Engine, PlayerConfigurationIsRemovedAtExit)

@@ -22,7 +22,7 @@ void earlierHandler(int)
 TEST(QuitSignals, EachSignalArrivesAsACallAndEarlierHandlersComeBack)
 {
     int argc = 1;
-    char name[] = "platform_tests";
+    char name[] = "platform_quit_signals_test";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
 

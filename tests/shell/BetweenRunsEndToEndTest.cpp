@@ -81,7 +81,7 @@ std::string lastArgument(pid_t pid)
     return argv.empty() ? std::string() : argv.back();
 }
 
-TEST(shell_BetweenRuns, AFileLeftMidwayResumesWhereItWasLeft)
+TEST(BetweenRuns, AFileLeftMidwayResumesWhereItWasLeft)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";
@@ -120,7 +120,7 @@ TEST(shell_BetweenRuns, AFileLeftMidwayResumesWhereItWasLeft)
     }
 }
 
-TEST(shell_BetweenRuns, TheLastListComesBackAndPlaysOnlyWhenAsked)
+TEST(BetweenRuns, TheLastListComesBackAndPlaysOnlyWhenAsked)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";
@@ -163,7 +163,7 @@ TEST(shell_BetweenRuns, TheLastListComesBackAndPlaysOnlyWhenAsked)
     }
 }
 
-TEST(shell_BetweenRuns, WindowsComeBackWithTheirSizeAndOnTheScreen)
+TEST(BetweenRuns, WindowsComeBackWithTheirSizeAndOnTheScreen)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";

@@ -140,7 +140,7 @@ std::string otherClip()
 }
 
 // Every test runs on its own private bus, with the moving clip made.
-class shell_DesktopBus : public ::testing::Test {
+class DesktopBus : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -193,7 +193,7 @@ bool pictureSettled(unsigned long window, QImage& last)
     return !a.isNull() && a == last;
 }
 
-TEST_F(shell_DesktopBus, PlayerctlListsPausesAndResumesThePlayer)
+TEST_F(DesktopBus, PlayerctlListsPausesAndResumesThePlayer)
 {
     PrivateBus& bus = *bus_;
     const std::string& clip = clip_;
@@ -273,7 +273,7 @@ unsigned long activeWindow()
     return window;
 }
 
-TEST_F(shell_DesktopBus, MediaKeysActOnTheFocusedPlayer)
+TEST_F(DesktopBus, MediaKeysActOnTheFocusedPlayer)
 {
     PrivateBus& bus = *bus_;
     const std::string& clip = clip_;
@@ -311,7 +311,7 @@ TEST_F(shell_DesktopBus, MediaKeysActOnTheFocusedPlayer)
     }
 }
 
-TEST_F(shell_DesktopBus, ScreenSaverIsInhibitedOnlyWhileAFilePlays)
+TEST_F(DesktopBus, ScreenSaverIsInhibitedOnlyWhileAFilePlays)
 {
     PrivateBus& bus = *bus_;
     const std::string& clip = clip_;
@@ -375,7 +375,7 @@ bool holdsSocket(const std::string& folder)
     return found;
 }
 
-TEST_F(shell_DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
+TEST_F(DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
 {
     const std::string& first = clip_;
     const std::string second = otherClip();

@@ -41,7 +41,7 @@ desktop::Rect volumeStrip(const desktop::Rect& window)
     return {window.x + window.w - 100, window.y + window.h - 39 - 23, 100, 23};
 }
 
-TEST(shell_ExitEndToEnd, SignalsCloseAsTheCloseButtonDoes)
+TEST(ExitEndToEnd, SignalsCloseAsTheCloseButtonDoes)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";
@@ -89,7 +89,7 @@ TEST(shell_ExitEndToEnd, SignalsCloseAsTheCloseButtonDoes)
     }
 }
 
-TEST(shell_ExitEndToEnd, UnwritableSettingsAreSaidAndKeptAndTheEndIsNormal)
+TEST(ExitEndToEnd, UnwritableSettingsAreSaidAndKeptAndTheEndIsNormal)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";
@@ -132,7 +132,7 @@ desktop::Rect titleBar(const desktop::Rect& window)
     return {window.x, window.y, window.w, 26};
 }
 
-TEST(shell_ExitEndToEnd, FileNameOfMarkupShowsAsWritten)
+TEST(ExitEndToEnd, FileNameOfMarkupShowsAsWritten)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";

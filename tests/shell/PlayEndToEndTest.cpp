@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(shell_PlayEndToEnd, ClipOnTheCommandLinePlaysInTheWindow)
+TEST(PlayEndToEnd, ClipOnTheCommandLinePlaysInTheWindow)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";

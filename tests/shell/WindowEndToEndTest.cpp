@@ -182,13 +182,13 @@ protected:
     unsigned long main_ = 0;
 };
 
-using shell_WindowEndToEnd = PlayingWindow;
+using WindowEndToEnd = PlayingWindow;
 
 // Dragging moves the window by exactly the pointer's travel, whichever
 // window and wherever on it the drag starts; at the end it snaps to the work
 // area's edges within the window's own distance (20 for the main window, 30
 // for the playlist).
-TEST_F(shell_WindowEndToEnd, DraggingMovesTheWindowByThePointersTravel)
+TEST_F(WindowEndToEnd, DraggingMovesTheWindowByThePointersTravel)
 {
     enum Which { Main, PlayList, PlayInfo };
     struct Case {
@@ -242,7 +242,7 @@ TEST_F(shell_WindowEndToEnd, DraggingMovesTheWindowByThePointersTravel)
 
 // A press and release without travel never moves the window, and the window
 // does not follow the pointer afterwards.
-TEST_F(shell_WindowEndToEnd, ClickWithoutTravelLeavesTheWindowInPlace)
+TEST_F(WindowEndToEnd, ClickWithoutTravelLeavesTheWindowInPlace)
 {
     const Rect start = placeMain(500, 250, 480, 420);
     const struct {
@@ -263,7 +263,7 @@ TEST_F(shell_WindowEndToEnd, ClickWithoutTravelLeavesTheWindowInPlace)
 
 // A double click on the picture enters full screen, the next one leaves it,
 // every time.
-TEST_F(shell_WindowEndToEnd, DoubleClickOnThePictureTogglesFullScreen)
+TEST_F(WindowEndToEnd, DoubleClickOnThePictureTogglesFullScreen)
 {
     const Rect windowed = placeMain(450, 200, 640, 480);
     for (int round = 0; round < 3; ++round) {
@@ -284,7 +284,7 @@ TEST_F(shell_WindowEndToEnd, DoubleClickOnThePictureTogglesFullScreen)
 
 // The picture keeps the video's 4:3 shape, fitted into the panel with black
 // bars, whatever the window's shape and in full screen.
-TEST_F(shell_WindowEndToEnd, PictureKeepsItsShape)
+TEST_F(WindowEndToEnd, PictureKeepsItsShape)
 {
     struct Case {
         const char* Name;
@@ -330,7 +330,7 @@ TEST_F(shell_WindowEndToEnd, PictureKeepsItsShape)
 }
 
 // A paused video that is resized shows its picture at the new size.
-TEST_F(shell_WindowEndToEnd, PausedVideoResizedShowsItsPicture)
+TEST_F(WindowEndToEnd, PausedVideoResizedShowsItsPicture)
 {
     placeMain(400, 200, 500, 450);
     desktop::key("space");

@@ -218,7 +218,7 @@ TEST_F(UpdateWindowsTest, UpdateButtonStartsTheSignedUpdaterFetchedAtStartAndClo
         form->FocusButtonUpdate->click();
     });
     ASSERT_TRUE(runCheck(&mainWindow, TUpdateCheckOrigin::Start));
-    const std::vector<std::string> expected = {"FULL", server->url("/files/"), "update_ui_tests"};
+    const std::vector<std::string> expected = {"FULL", server->url("/files/"), "update_windows_test"};
     EXPECT_EQ(recordedArguments(), expected);
     EXPECT_FALSE(mainWindow.isVisible());
 }
@@ -337,11 +337,3 @@ TEST_F(UpdateWindowsTest, PressingOnThePictureDragsTheWindow)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

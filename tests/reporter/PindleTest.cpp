@@ -3,6 +3,7 @@
 #include "LocalHttpServer.h"
 #include "RegistryStore.h"
 #include "TempFolder.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 #include <mysql.h>
@@ -18,7 +19,7 @@
 namespace {
 
 const std::string DbPassword = "tuvoknemi%&!";
-const IsolatedHome Home;   // HOME, XDG folders and registry of this test program
+const TempHome Home;   // HOME, XDG folders and registry of this test program
 
 std::string fixtureDir()
 {

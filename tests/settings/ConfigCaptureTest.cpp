@@ -110,11 +110,3 @@ TEST_F(ConfigCaptureTest, ShowRunsModallyAndReturnsWhenClosed)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

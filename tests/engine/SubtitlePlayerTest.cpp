@@ -260,10 +260,3 @@ TEST_F(RealPlayerTest, CapturesLandInEveryFormatAndNeverReplaceAnEarlierRun)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

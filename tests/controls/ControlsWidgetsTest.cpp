@@ -18,7 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "../support/TempHome.h"
 #include "AnimationWidget.h"
 #include "CommandChannel.h"
 #include "EdgeResize.h"
@@ -35,6 +34,7 @@
 #include "Records.h"
 #include "SkinImage.h"
 #include "Skins.h"
+#include "TempHome.h"
 
 namespace {
 
@@ -838,12 +838,3 @@ TEST(Animation, ShownFramesMatchTheFile)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -198,6 +198,13 @@ protected:
 
     std::vector<FakeRun> Runs() const { return ReadRuns(dir); }
 
+    // Opens the file and waits until the player reports its video output.
+    void OpenAndWaitPlaying(const std::string& file)
+    {
+        OpenMedia(file);
+        ASSERT_TRUE(WaitFor([] { return PlayerState == psPlaying; })) << "state " << int(PlayerState);
+    }
+
     // The commands the latest run has logged so far.
     std::vector<std::string> Commands() const
     {

@@ -1,5 +1,5 @@
 #pragma once
-// Runs tests/common/http_fixture.py on loopback for the lifetime of the object.
+// Runs tests/support/http_fixture.py on loopback for the lifetime of the object.
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdlib>

@@ -54,7 +54,7 @@ double amberShare(const QImage& image)
     return image.isNull() ? 0 : double(hits) / (double(image.width()) * image.height());
 }
 
-TEST(install_InstalledPlayer, StartsWithItsSkinFromThePrefix)
+TEST(InstalledPlayer, StartsWithItsSkinFromThePrefix)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";

@@ -316,12 +316,3 @@ TEST_F(PlayListWindowTest, ScreenshotWithEntriesAndThePlayingEntry)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Pixel-exact geometry and our own drag need the offscreen platform.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,6 +1,7 @@
 #include "Associations.h"
 #include "RegistryStore.h"
 #include "TempFolder.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const IsolatedHome Home;   // HOME, XDG folders and registry of this test program
+const TempHome Home;   // HOME, XDG folders and registry of this test program
 
 const std::string Program = "TovanPlayer";
 const std::string Ours = "kr.co.tovanplayer.TovanPlayer.desktop";

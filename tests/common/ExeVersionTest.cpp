@@ -1,5 +1,6 @@
 #include "ExeVersion.h"
 #include "TempFolder.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-const IsolatedHome Home;   // HOME, XDG folders and registry of this test program
+const TempHome Home;   // HOME, XDG folders and registry of this test program
 
 std::string text(const TFileVersion& v)
 {

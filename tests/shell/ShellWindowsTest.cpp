@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -33,16 +32,20 @@
 
 namespace {
 
-QTemporaryDir* Home = nullptr;
+// The test program's private home, made by the test main.
+QString TestHome()
+{
+    return qEnvironmentVariable("TOVAN_TEST_ROOT");
+}
 
 QString DataFolder()
 {
-    return Home->path() + "/data/" + QCoreApplication::applicationName() + "/";
+    return TestHome() + "/data/" + QCoreApplication::applicationName() + "/";
 }
 
 QString RecordFile()
 {
-    return Home->path() + "/commands.txt";
+    return TestHome() + "/commands.txt";
 }
 
 // The player program is a script that writes down every command it gets.
@@ -400,7 +403,7 @@ TEST_F(ShellWindows, ClosingStoresTheBoundsAndWritesTheSettings)
 // A playlist of real files with playable names.
 std::vector<std::string> MakeClips(const QStringList& names)
 {
-    const QString folder = Home->path() + "/clips/";
+    const QString folder = TestHome() + "/clips/";
     QDir().mkpath(folder);
     std::vector<std::string> paths;
     for (const QString& name : names) {
@@ -544,21 +547,3 @@ TEST_F(ShellWindows, ClosingStoresThePlaylistBoundsAndTheNextStartShowsIt)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QTemporaryDir home;
-    Home = &home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/docs").toUtf8());
-    qputenv("TOVAN_REGISTRY_DIR", (home.path() + "/registry").toUtf8());
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    else
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

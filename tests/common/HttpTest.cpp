@@ -1,6 +1,7 @@
 #include "Http.h"
 #include "LocalHttpServer.h"
 #include "TempFolder.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const IsolatedHome Home;   // HOME, XDG folders and registry of this test program
+const TempHome Home;   // HOME, XDG folders and registry of this test program
 
 // Bounds no answer of the fixture's quick paths comes near.
 THttpLimits ample(std::size_t maxBytes = 1 << 20)

@@ -29,7 +29,6 @@
 #include <QTimer>
 #include <QMenu>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -37,12 +36,31 @@
 
 namespace {
 
-QTemporaryDir* Home = nullptr;
+// The test program's private home, made by the test main.
+QString TestHome()
+{
+    return qEnvironmentVariable("TOVAN_TEST_ROOT");
+}
 
 std::string LogDir()
 {
-    return (Home->path() + "/fake").toStdString();
+    return (TestHome() + "/fake").toStdString();
 }
+
+// The fake player in the program's data folder, under the player's name,
+// logging into LogDir().
+class FakePlayerInstalled : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        qputenv("FAKE_PLAYER_DIR", QByteArray::fromStdString(LogDir()));
+        QDir().mkpath(QString::fromStdString(LogDir()));
+        const QString data = TestHome() + "/data/" + QCoreApplication::applicationName() + "/";
+        QDir().mkpath(data);
+        QFile::link(FAKE_PLAYER_PATH, data + QCoreApplication::applicationName() + ".dll");
+    }
+};
+testing::Environment* const Installed = testing::AddGlobalTestEnvironment(new FakePlayerInstalled);
 
 enum Start { Playing, Paused };
 
@@ -496,7 +514,7 @@ TEST_F(KeyMap, RealPlayerKeysActThroughTheProgramOnly)
     const std::string clip = LogDir() + "/long.avi";
     ASSERT_EQ(0, std::system(("ffmpeg -y -loglevel error -f lavfi -i testsrc=size=320x240:rate=10 "
                               "-f lavfi -i sine -t 240 -c:v mpeg4 -c:a mp2 '" + clip + "'").c_str()));
-    const QString data = Home->path() + "/data/" + QCoreApplication::applicationName() + "/";
+    const QString data = TestHome() + "/data/" + QCoreApplication::applicationName() + "/";
     const QString program = data + QCoreApplication::applicationName() + ".dll";
     QFile::remove(program);
     ASSERT_TRUE(QFile::link("/usr/bin/mplayer", program));
@@ -546,26 +564,3 @@ TEST_F(KeyMap, RealPlayerKeysActThroughTheProgramOnly)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QTemporaryDir home;
-    Home = &home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/docs").toUtf8());
-    qputenv("TOVAN_REGISTRY_DIR", (home.path() + "/registry").toUtf8());
-    qputenv("TOVAN_TEST_ROOT", home.path().toUtf8());
-    qputenv("FAKE_PLAYER_DIR", QByteArray::fromStdString(LogDir()));
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
-    QDir().mkpath(QString::fromStdString(LogDir()));
-    QApplication app(argc, argv);
-    // The fake player in the program's data folder, under the player's name.
-    const QString data = home.path() + "/data/" + QCoreApplication::applicationName() + "/";
-    QDir().mkpath(data);
-    QFile::link(FAKE_PLAYER_PATH, data + QCoreApplication::applicationName() + ".dll");
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -209,10 +209,3 @@ TEST(Targa, HeaderAndBottomUpBgrPixels)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
