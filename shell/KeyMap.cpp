@@ -166,8 +166,6 @@ int PhysicalKey(const QKeyEvent& event)
         return Qt::Key_BracketRight;
     case Qt::Key_Question:
         return Qt::Key_Slash;
-    case Qt::Key_Backtab:   // Shift+Tab; not mapped, but keep it a tab
-        return Qt::Key_Tab;
     case Qt::Key_Enter:     // an Enter key outside the pad, on some keyboards
         return Qt::Key_Return;
     default:
