@@ -7,6 +7,7 @@
 #include "Engine.h"
 #include "EngineThreads.h"
 #include "MediaInfoDll.h"
+#include "PictureValues.h"
 #include "Records.h"
 #include "ResumeStore.h"
 
@@ -298,21 +299,6 @@ void identificationRule(std::string_view line)
 
 // --- answers --------------------------------------------------------------
 
-// A colour property the player reports, and where its value is kept.
-struct ColourProperty {
-    const char* name;
-    int TPlayerInfo::*value;
-    int TPlayerInfo::*defaultValue;
-    bool TPlayerInfo::*learned;
-};
-
-const ColourProperty colourProperties[] = {
-    {"brightness", &TPlayerInfo::BRIGHTNESS, &TPlayerInfo::DEFAULTBRIGHTNESS, &TPlayerInfo::CHECKBRIGHTNESS},
-    {"contrast", &TPlayerInfo::CONTRAST, &TPlayerInfo::DEFAULTCONTRAST, &TPlayerInfo::CHECKCONTRAST},
-    {"saturation", &TPlayerInfo::SATURATION, &TPlayerInfo::DEFAULTSATURATION, &TPlayerInfo::CHECKSATURATION},
-    {"hue", &TPlayerInfo::HUE, &TPlayerInfo::DEFAULTHUE, &TPlayerInfo::CHECKHUE},
-};
-
 // A video output without an equalizer refuses the colour questions for as
 // long as that player runs; asking again on every status line would only
 // keep both processes busy. Each playback start asks afresh.
@@ -385,13 +371,13 @@ void answerRule(std::string_view line)
             rule.apply(n);
             return;
         }
-    for (const auto& p : colourProperties) {
-        if (key.substr(4) != p.name)
+    for (const TPictureProperty& p : PictureProperties()) {
+        if (key.substr(4) != p.Name)
             continue;
-        PlayerInfo.*p.value = n;
-        if (!(PlayerInfo.*p.learned)) {
-            PlayerInfo.*p.defaultValue = n;
-            PlayerInfo.*p.learned = true;
+        PlayerInfo.*p.Value = n;
+        if (!(PlayerInfo.*p.Learned)) {
+            PlayerInfo.*p.Default = n;
+            PlayerInfo.*p.Learned = true;
         }
         return;
     }
@@ -521,9 +507,9 @@ void videoOutputRule(std::string_view line)
 void videoStatusRule(std::string_view line)
 {
     if (!colourQuestionsRefused)
-        for (const auto& p : colourProperties)
-            if (!(PlayerInfo.*p.learned))
-                SendCommand(std::string("get_property ") + p.name);
+        for (const TPictureProperty& p : PictureProperties())
+            if (!(PlayerInfo.*p.Learned))
+                SendCommand(std::string("get_property ") + p.Name);
     long long a = static_cast<long long>(positionOf(line, "A:"));
     long long v = static_cast<long long>(positionOf(line, "V:"));
     long long d = static_cast<long long>(positionOf(line, "A-V:"));

@@ -436,14 +436,14 @@ void TfrmPlayerWindow::SubmenuSubTitleDelayHomeClick() { SubtitleDelayReset(); }
 // "영상&". The step is 2 on the player's -100..100 scale.
 
 void TfrmPlayerWindow::SubmenuColorHomeClick() { ColourDefaults(); }
-void TfrmPlayerWindow::SubmenuColorBrightnessDownClick() { ColourStep("brightness", -2); }
-void TfrmPlayerWindow::SubmenuColorBrightnessUpClick() { ColourStep("brightness", 2); }
-void TfrmPlayerWindow::SubmenuColorContrastDownClick() { ColourStep("contrast", -2); }
-void TfrmPlayerWindow::SubmenuColorContrastUpClick() { ColourStep("contrast", 2); }
-void TfrmPlayerWindow::SubmenuColorSaturationDownClick() { ColourStep("saturation", -2); }
-void TfrmPlayerWindow::SubmenuColorSaturationUpClick() { ColourStep("saturation", 2); }
-void TfrmPlayerWindow::SubmenuColorHueDownClick() { ColourStep("hue", -2); }
-void TfrmPlayerWindow::SubmenuColorHueUpClick() { ColourStep("hue", 2); }
+void TfrmPlayerWindow::SubmenuColorBrightnessDownClick() { ColourStep(TPictureValue::Brightness, -2); }
+void TfrmPlayerWindow::SubmenuColorBrightnessUpClick() { ColourStep(TPictureValue::Brightness, 2); }
+void TfrmPlayerWindow::SubmenuColorContrastDownClick() { ColourStep(TPictureValue::Contrast, -2); }
+void TfrmPlayerWindow::SubmenuColorContrastUpClick() { ColourStep(TPictureValue::Contrast, 2); }
+void TfrmPlayerWindow::SubmenuColorSaturationDownClick() { ColourStep(TPictureValue::Saturation, -2); }
+void TfrmPlayerWindow::SubmenuColorSaturationUpClick() { ColourStep(TPictureValue::Saturation, 2); }
+void TfrmPlayerWindow::SubmenuColorHueDownClick() { ColourStep(TPictureValue::Hue, -2); }
+void TfrmPlayerWindow::SubmenuColorHueUpClick() { ColourStep(TPictureValue::Hue, 2); }
 
 void TfrmPlayerWindow::SubmenuColorConfigCaptureClick()
 {
