@@ -190,11 +190,10 @@ void TfrmPlayerTrackbar::SeekToSeconds(int target)
     }
     if (length == 0)
         return;
-    const std::string percent = SeekPercentText(target, length);
     SeekMessageKind = 0;
     SendCommand("set_property time_pos " + std::to_string(target));
     KeepPause();
-    Ui().ShowCommandCaption(SeekMessage(FormatSeconds(target), percent));
+    Ui().ShowCommandCaption(SeekMessage(SeekMessageKind, target, length));
 }
 
 void TfrmPlayerTrackbar::ShowPosition(int seconds)

@@ -304,25 +304,11 @@ void identificationRule(std::string_view line)
 // keep both processes busy. Each playback start asks afresh.
 bool colourQuestionsRefused = false;
 
-const char* const seekMessages[] = {
-    "[ 탐색 / 키프레임 / %S (%S%%) ]",
-    "[ 10초 뒤로 / 키프레임 / %S (%S%%) ]",
-    "[ 10초 앞으로 / 키프레임 / %S (%S%%) ]",
-    "[ 60초 뒤로 / 키프레임 / %S (%S%%) ]",
-    "[ 60초 앞으로 / 키프레임 / %S (%S%%) ]",
-    "[ 300초 뒤로 / 키프레임 / %S (%S%%) ]",
-    "[ 300초 앞으로 / 키프레임 / %S (%S%%) ]",
-};
-
 void positionMessage(int t)
 {
-    if (SeekMessageKind >= std::size(seekMessages))
-        return;
-    // Without a length there is no share to show.
-    std::string percent = t == 0 || FileInfo.Length == 0
-        ? std::string("0.0")
-        : FormatPercent(static_cast<double>(t) / FileInfo.Length * 100);
-    Ui().ShowCommandCaption(FormatMessage(seekMessages[SeekMessageKind], {FormatSeconds(t), percent}));
+    const std::string message = SeekMessage(SeekMessageKind, t, FileInfo.Length);
+    if (!message.empty())
+        Ui().ShowCommandCaption(message);
 }
 
 // Which subtitle shows: the source first, then the number within it.
