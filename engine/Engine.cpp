@@ -388,6 +388,8 @@ void RestartPlayer()
 
 void RestartAtPosition()
 {
+    if (PlayerState != psPlaying && PlayerState != psPaused)
+        return;
     RestartInfo.ResumePosition = PosInfo.Position;
     RestartInfo.PlayableLength = FileInfo.Length;
     RestartInfo.PauseWhenStarted = PlayerState == psPaused;

@@ -109,10 +109,8 @@ bool ApplySubtitleSettings(const TPlayerSettings& page)
         return false;
     if (!WriteSubtitleStyle())
         std::fprintf(stderr, "Unable to write %s\n", SubtitleStylePath().c_str());
-    if (Playing()) {
-        // The player reads the style only at its start.
-        RestartAtPosition();
-    }
+    // The player reads the style only at its start.
+    RestartAtPosition();
     return true;
 }
 

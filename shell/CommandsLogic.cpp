@@ -193,8 +193,6 @@ void PlayingTopToggle()
 
 void ApplyAspectChoice()
 {
-    if (PlayerState != psPlaying && PlayerState != psPaused)
-        return;
     RestartAtPosition();
 }
 
