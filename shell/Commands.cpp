@@ -19,6 +19,7 @@
 #include "Records.h"
 #include "SelectSubTitle.h"
 #include "SelectURL.h"
+#include "Settle.h"
 #include "TrackText.h"
 #include "UpdateWindows.h"
 
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
-#include <QThread>
 
 #include <memory>
 #include <optional>
@@ -39,6 +39,7 @@ namespace {
 using Handler = void (TfrmPlayerWindow::*)();
 using SenderHandler = void (TfrmPlayerWindow::*)(QObject*);
 using W = TfrmPlayerWindow;
+using namespace std::chrono_literals;
 
 // One row of the menu. `Parent` is the submenu's name ("" for the menu
 // itself); a row without a handler and with a name ending in a submenu is a
@@ -168,11 +169,6 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Shortcut; }
 };
-
-void ProcessMessages()
-{
-    QCoreApplication::processEvents();
-}
 
 TfrmMain* Main()
 {
@@ -340,10 +336,9 @@ void TfrmPlayerWindow::DvdDriveClick(QObject* sender)
     ShowVideoPanel();
     m->PlayerTrackbar->ResetProgress();
     ClosePlayer();
-    QThread::msleep(50);
-    ProcessMessages();
+    Settle(50ms);
     OpenDvd(DvdSource(drive));
-    ProcessMessages();
+    Settle();
     m->PlayerControl->SetPlayButton(psPlaying);
     m->PlayerTitle->LabelTitle->setText("DVD");
     ShowCommandCaption("[ 재생 ]");
