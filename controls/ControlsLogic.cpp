@@ -2,8 +2,6 @@
 #include "TextUtil.h"
 
 #include <cmath>
-#include <cstdio>
-
 
 int PixelToSeconds(int thumbLeft, int L, int W, int T, int length)
 {
@@ -36,20 +34,6 @@ int PercentToWidth(int percent, int W)
     if (percent >= 100)
         return W;
     return RoundHalfEven(static_cast<double>(percent) * W / 100.0);
-}
-
-std::string SeekPercentText(int target, int length)
-{
-    if (target == 0 || length == 0)
-        return "0.0";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(target) / length * 100.0);
-    return text;
-}
-
-std::string SeekMessage(const std::string& formattedTime, const std::string& percentText)
-{
-    return "[ 탐색 / 키프레임 / " + formattedTime + " (" + percentText + "%) ]";
 }
 
 int AvailablePercent(int64_t sizeKB, int64_t expectedKB)

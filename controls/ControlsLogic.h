@@ -14,10 +14,6 @@ int SecondsToPixel(int seconds, int length, int L, int W, int T);
 // Clamped to [lineLeft, lineLeft + lineWidth - T] (the lower bound wins).
 int ClampToAvailable(int x, int lineLeft, int lineWidth, int T);
 int PercentToWidth(int percent, int W);
-// "0.0" for 0, else target / length x 100 with one decimal.
-std::string SeekPercentText(int target, int length);
-// "[ 탐색 / 키프레임 / 00:30:00 (50.0%) ]"; formattedTime comes from FormatSeconds.
-std::string SeekMessage(const std::string& formattedTime, const std::string& percentText);
 // The growing-file availability: FileSizeKB / ExpectedSize x 100, rounded.
 int AvailablePercent(int64_t sizeKB, int64_t expectedKB);
 

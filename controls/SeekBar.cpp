@@ -62,11 +62,10 @@ void SeekToTime(int target)
     }
     if (length == 0)
         return;
-    const std::string percent = SeekPercentText(target, length);
     SeekMessageKind = 0;
     SendCommand("set_property time_pos " + std::to_string(target));
     KeepPause();
-    Ui().ShowCommandCaption(SeekMessage(FormatSeconds(target), percent));
+    Ui().ShowCommandCaption(SeekMessage(SeekMessageKind, target, length));
 }
 
 int AvailablePercentNow()

@@ -3,14 +3,13 @@
 #include "AtomicFile.h"
 #include "EngineUi.h"
 #include "ProgramPaths.h"
+#include "Settle.h"
 #include "Records.h"
 #include "SystemInfo.h"
 #include "TextUtil.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImage>
-#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,7 +25,7 @@ constexpr std::string_view LinePrefix = "*** screenshot '";
 constexpr std::string_view LineSuffix = "' ***";
 
 // The player writes the file just before it prints the line; give it time.
-constexpr unsigned long PlayerWriteWaitMs = 100;
+constexpr std::chrono::milliseconds PlayerWriteWait(100);
 
 // Names tried after the first before giving up: "-2" up to this.
 constexpr int MaxNameSuffix = 9999;
@@ -246,9 +245,7 @@ void HandleScreenshotLine(const std::string& line)
     const int format = PlayerInfo.CAPTURE_FORMAT;
     const std::string folder = PlayerInfo.CAPTURE_PATH;
 
-    QThread::msleep(PlayerWriteWaitMs);
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    Settle(PlayerWriteWait);
 
     if (IsCaptureFormat(format) && SaveCapture(source, folder, format).empty()) {
         // Keep the player's picture so the frame is not lost.

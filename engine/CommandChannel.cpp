@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "EngineThreads.h"
+#include "OutputParser.h"
 #include "Records.h"
 #include "TextUtil.h"
 
@@ -14,6 +15,22 @@
 namespace {
 // A player that stops reading its input must not freeze the program.
 constexpr int CommandWriteTimeoutMs = 1000;
+
+// The seeks that show a message, by SeekMessageKind: the seek bar's, then the
+// relative seeks by their offsets.
+struct SeekKind {
+    int offset;
+    const char* message;
+};
+const SeekKind seekKinds[] = {
+    {0, "[ 탐색 / 키프레임 / %S (%S%%) ]"},
+    {-10, "[ 10초 뒤로 / 키프레임 / %S (%S%%) ]"},
+    {10, "[ 10초 앞으로 / 키프레임 / %S (%S%%) ]"},
+    {-60, "[ 60초 뒤로 / 키프레임 / %S (%S%%) ]"},
+    {60, "[ 60초 앞으로 / 키프레임 / %S (%S%%) ]"},
+    {-300, "[ 300초 뒤로 / 키프레임 / %S (%S%%) ]"},
+    {300, "[ 300초 앞으로 / 키프레임 / %S (%S%%) ]"},
+};
 }
 
 void SendCommand(const std::string& text)
@@ -64,20 +81,26 @@ void SendKeepingPause(std::initializer_list<std::string> commands)
 
 void SeekRelative(int seconds)
 {
-    struct SeekKind {
-        int offset;
-        uint8_t kind;
-    };
-    static const SeekKind kinds[] = {{-10, 1}, {10, 2}, {-60, 3}, {60, 4}, {-300, 5}, {300, 6}};
-    for (const auto& k : kinds) {
-        if (k.offset != seconds)
+    for (uint8_t kind = 1; kind < std::size(seekKinds); ++kind) {
+        if (seekKinds[kind].offset != seconds)
             continue;
         SendCommand("seek " + CommandNumber(seconds));
-        SeekMessageKind = k.kind;
+        SeekMessageKind = kind;
         SendCommand("get_property time_pos");
         KeepPause();
         return;
     }
+}
+
+std::string SeekMessage(unsigned kind, int position, int length)
+{
+    if (kind >= std::size(seekKinds))
+        return {};
+    // Without a length there is no share to show.
+    const std::string percent = position == 0 || length == 0
+        ? std::string("0.0")
+        : FormatPercent(static_cast<double>(position) / length * 100);
+    return FormatMessage(seekKinds[kind].message, {FormatSeconds(position), percent});
 }
 
 void AskTrackProperty(std::string_view property)

@@ -24,6 +24,12 @@ void SendKeepingPause(std::initializer_list<std::string> commands);
 // -10, 10, -60, 60, -300 and 300.
 void SeekRelative(int seconds);
 
+// The message of a seek of `kind` (SeekMessageKind: 0 for the seek bar, 1 to
+// 6 for the relative seeks) that reached `position`: the time as FormatSeconds
+// and the share of `length` in FormatPercent's pattern, "0.0" at 0 or without
+// a length: "[ 10초 앞으로 / 키프레임 / 00:00:50 (25.0%) ]". Empty for other kinds.
+std::string SeekMessage(unsigned kind, int position, int length);
+
 // "%.2d:%.2d:%.2d"; "00:00:00" for 0 and below.
 std::string FormatSeconds(int seconds);
 

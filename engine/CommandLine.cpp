@@ -3,6 +3,7 @@
 #include "Engine.h"
 #include "EngineUi.h"
 #include "FontFiles.h"
+#include "PictureValues.h"
 #include "ProgramPaths.h"
 #include "Records.h"
 
@@ -41,10 +42,6 @@ struct OptionRange {
 constexpr OptionRange optionRanges[] = {
     {"-ass-line-spacing", -1000, 1000},
     {"-volume", -1, 10000},
-    {"-brightness", -100, 100},
-    {"-contrast", -100, 100},
-    {"-saturation", -100, 100},
-    {"-hue", -100, 100},
 };
 
 // The option followed by its value, kept within what the player takes.
@@ -151,20 +148,10 @@ std::vector<CommandElement> ComposeCommandLine(const std::string& source)
         priority.textOnly = true;
         e.push_back(priority);
     }
-    struct Colour {
-        bool TPlayerInfo::*use;
-        int TPlayerInfo::*value;
-        const char* option;
-    };
-    static const Colour colours[] = {
-        {&TPlayerInfo::CHECKBRIGHTNESS, &TPlayerInfo::BRIGHTNESS, "-brightness"},
-        {&TPlayerInfo::CHECKCONTRAST, &TPlayerInfo::CONTRAST, "-contrast"},
-        {&TPlayerInfo::CHECKSATURATION, &TPlayerInfo::SATURATION, "-saturation"},
-        {&TPlayerInfo::CHECKHUE, &TPlayerInfo::HUE, "-hue"},
-    };
-    for (const auto& c : colours)
-        if (p.*c.use)
-            e.push_back(fixed(numericOption(c.option, p.*c.value)));
+    for (const TPictureProperty& c : PictureProperties())
+        if (p.*c.Learned)
+            e.push_back(fixed(numericOption(std::string("-") + c.Name,
+                                            std::clamp(p.*c.Value, -PictureLimit, PictureLimit))));
     if (p.AUDIOEQUSE) {
         const int bands[] = {p.AUDIOEQ31, p.AUDIOEQ62, p.AUDIOEQ125, p.AUDIOEQ250, p.AUDIOEQ500,
                              p.AUDIOEQ1K, p.AUDIOEQ2K, p.AUDIOEQ4K, p.AUDIOEQ8K, p.AUDIOEQ16K};

@@ -7,9 +7,9 @@
 #include "ProgramPaths.h"
 #include "Records.h"
 #include "ResumeStore.h"
+#include "Settle.h"
 #include "TextUtil.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -40,8 +40,8 @@ std::vector<std::shared_ptr<TPlayerLaunch>> launches;
 
 constexpr auto QuitWait = std::chrono::milliseconds(1000);
 constexpr auto KillWait = std::chrono::milliseconds(1000);
-constexpr auto CloseSettle = std::chrono::milliseconds(50);
-constexpr auto ResumeSettle = std::chrono::milliseconds(100);
+constexpr std::chrono::milliseconds CloseSettle(50);
+constexpr std::chrono::milliseconds ResumeSettle(100);
 
 // Counts launches and opens: a failure reported late belongs to the open it
 // was found in, and a newer one drops it.
@@ -67,12 +67,6 @@ void launchEnded(TPlayerLaunch* launch)
         if (PlaybackEnds* ends = EndsSubscriber())
             ends->PlayerEnded();
     }
-}
-
-void processPendingMessages()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
 }
 
 void sweepLaunches()
@@ -374,8 +368,7 @@ void RestartPlayer()
     // The player names a DVD "dvd://" only; the drive is in the DVD source.
     const std::string source = SourceKind == skDvd && PlayerLaunch ? PlayerLaunch->Source : FileInfo.FileName;
     ClosePlayer();
-    std::this_thread::sleep_for(CloseSettle);
-    processPendingMessages();
+    Settle(CloseSettle);
     LaunchPlayer(source);
     // A source without a length (a stream) cannot be sought: it starts again.
     if (RestartInfo.ResumePosition <= 0 || RestartInfo.PlayableLength <= 0)
@@ -383,8 +376,7 @@ void RestartPlayer()
     if (RestartInfo.ResumePosition > RestartInfo.PlayableLength) {
         RestartInfo.ResumePosition = RestartInfo.PlayableLength - 2;
         SendCommand(PropertyCommand("time_pos", RestartInfo.ResumePosition));
-        std::this_thread::sleep_for(ResumeSettle);
-        processPendingMessages();
+        Settle(ResumeSettle);
         if (PlayerState != psPaused)
             Ui().FocusButtonPauseClick();
     } else {
@@ -394,6 +386,8 @@ void RestartPlayer()
 
 void RestartAtPosition()
 {
+    if (PlayerState != psPlaying && PlayerState != psPaused)
+        return;
     RestartInfo.ResumePosition = PosInfo.Position;
     RestartInfo.PlayableLength = FileInfo.Length;
     RestartInfo.PauseWhenStarted = PlayerState == psPaused;
@@ -439,7 +433,7 @@ void ShutdownPlayerEngine()
     KillPlayer();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
-        processPendingMessages();
+        Settle();
         bool currentDone = !PlayerLaunch || (PlayerLaunch->Exited && PlayerLaunch->WorkersDone());
         if (currentDone) {
             PlayerLaunch.reset();

@@ -58,8 +58,9 @@ void StopPlayback();
 void ClosePlayer();
 void KillPlayer();
 void RestartPlayer();
-// Restarts the current file where it is, paused again when it was paused:
-// for options the player reads only at its start.
+// Restarts a playing or paused file where it is, paused again when it was
+// paused: for options the player reads only at its start. Otherwise nothing:
+// the options take effect at the next start anyway.
 void RestartAtPosition();
 void RemovePlayerConfig();
 void ShowAudioAnimation(bool show);

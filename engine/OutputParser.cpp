@@ -7,6 +7,7 @@
 #include "Engine.h"
 #include "EngineThreads.h"
 #include "MediaInfoDll.h"
+#include "PictureValues.h"
 #include "Records.h"
 #include "ResumeStore.h"
 
@@ -300,45 +301,16 @@ void identificationRule(std::string_view line)
 
 // --- answers --------------------------------------------------------------
 
-// A colour property the player reports, and where its value is kept.
-struct ColourProperty {
-    const char* name;
-    int TPlayerInfo::*value;
-    int TPlayerInfo::*defaultValue;
-    bool TPlayerInfo::*learned;
-};
-
-const ColourProperty colourProperties[] = {
-    {"brightness", &TPlayerInfo::BRIGHTNESS, &TPlayerInfo::DEFAULTBRIGHTNESS, &TPlayerInfo::CHECKBRIGHTNESS},
-    {"contrast", &TPlayerInfo::CONTRAST, &TPlayerInfo::DEFAULTCONTRAST, &TPlayerInfo::CHECKCONTRAST},
-    {"saturation", &TPlayerInfo::SATURATION, &TPlayerInfo::DEFAULTSATURATION, &TPlayerInfo::CHECKSATURATION},
-    {"hue", &TPlayerInfo::HUE, &TPlayerInfo::DEFAULTHUE, &TPlayerInfo::CHECKHUE},
-};
-
 // A video output without an equalizer refuses the colour questions for as
 // long as that player runs; asking again on every status line would only
 // keep both processes busy. Each playback start asks afresh.
 bool colourQuestionsRefused = false;
 
-const char* const seekMessages[] = {
-    "[ 탐색 / 키프레임 / %S (%S%%) ]",
-    "[ 10초 뒤로 / 키프레임 / %S (%S%%) ]",
-    "[ 10초 앞으로 / 키프레임 / %S (%S%%) ]",
-    "[ 60초 뒤로 / 키프레임 / %S (%S%%) ]",
-    "[ 60초 앞으로 / 키프레임 / %S (%S%%) ]",
-    "[ 300초 뒤로 / 키프레임 / %S (%S%%) ]",
-    "[ 300초 앞으로 / 키프레임 / %S (%S%%) ]",
-};
-
 void positionMessage(int t)
 {
-    if (SeekMessageKind >= std::size(seekMessages))
-        return;
-    // Without a length there is no share to show.
-    std::string percent = t == 0 || FileInfo.Length == 0
-        ? std::string("0.0")
-        : FormatPercent(static_cast<double>(t) / FileInfo.Length * 100);
-    Ui().ShowCommandCaption(FormatMessage(seekMessages[SeekMessageKind], {FormatSeconds(t), percent}));
+    const std::string message = SeekMessage(SeekMessageKind, t, FileInfo.Length);
+    if (!message.empty())
+        Ui().ShowCommandCaption(message);
 }
 
 // Which subtitle shows: the source first, then the number within it.
@@ -387,13 +359,13 @@ void answerRule(std::string_view line)
             rule.apply(n);
             return;
         }
-    for (const auto& p : colourProperties) {
-        if (key.substr(4) != p.name)
+    for (const TPictureProperty& p : PictureProperties()) {
+        if (key.substr(4) != p.Name)
             continue;
-        PlayerInfo.*p.value = n;
-        if (!(PlayerInfo.*p.learned)) {
-            PlayerInfo.*p.defaultValue = n;
-            PlayerInfo.*p.learned = true;
+        PlayerInfo.*p.Value = n;
+        if (!(PlayerInfo.*p.Learned)) {
+            PlayerInfo.*p.Default = n;
+            PlayerInfo.*p.Learned = true;
         }
         return;
     }
@@ -523,9 +495,9 @@ void videoOutputRule(std::string_view line)
 void videoStatusRule(std::string_view line)
 {
     if (!colourQuestionsRefused)
-        for (const auto& p : colourProperties)
-            if (!(PlayerInfo.*p.learned))
-                SendCommand(std::string("get_property ") + p.name);
+        for (const TPictureProperty& p : PictureProperties())
+            if (!(PlayerInfo.*p.Learned))
+                SendCommand(std::string("get_property ") + p.Name);
     long long a = static_cast<long long>(positionOf(line, "A:"));
     long long v = static_cast<long long>(positionOf(line, "V:"));
     long long d = static_cast<long long>(positionOf(line, "A-V:"));

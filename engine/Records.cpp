@@ -34,20 +34,9 @@ void ResetMediaInfo()
 
 void ResetAllRecords()
 {
-    FileInfo = TFileInfo{};
-    VideoInfo = TVideoInfo{};
-    AudioInfo = TAudioInfo{};
-    PosInfo = TPosInfo{};
-    TracksInfo = TTracksInfo{};
-    RestartInfo = TRestartInfo{};
     PlayerInfo = TPlayerInfo{};
-    PlayerInfo.Speed = 1.0;
-    PlayerInfo.SubDelay = 0.0;
-    PlayerInfo.AudioDelay = 0.0;
+    ResetMediaInfo();
     PlayListPaths.clear();
     PlayIndex = -1;
-    PlayingIndex = -1;
-    HasVideo = true;
-    SoundDeviceMissing = false;
     SeekMessageKind = 0;
 }

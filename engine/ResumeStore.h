@@ -19,8 +19,8 @@ struct TFileIdentity {
 std::optional<TFileIdentity> FileIdentityOf(const std::string& path);
 
 // What is kept of one file. `Fields` holds every other key=value of its line
-// (written back as read), so later additions such as chosen track ids ride
-// along with the position.
+// (written back as read), so the other values of a file (the chosen tracks)
+// ride along with the position.
 struct TResumeRecord {
     TFileIdentity File;
     int Position = 0; // seconds

@@ -64,22 +64,16 @@ TfrmPlayInfo::TfrmPlayInfo(QWidget* parent)
 
     GroupBoxVideo = new QGroupBox(QStringLiteral("비디오 정보"), this);
     GroupBoxVideo->setGeometry(10, 39, 410, 175);
-    LabelVideoDecoder = AddRow(GroupBoxVideo, 0, "디코더 : ");
-    LabelVideoCodec = AddRow(GroupBoxVideo, 1, "코덱 : ");
-    LabelVideoSize = AddRow(GroupBoxVideo, 2, "크기 : ");
-    LabelVideoAspect = AddRow(GroupBoxVideo, 3, "화면 비율 : ");
-    LabelVideoFramerate = AddRow(GroupBoxVideo, 4, "프레임 레이트 : ");
-    LabelLength = AddRow(GroupBoxVideo, 5, "재생시간 : ");
+    AddRows(GroupBoxVideo, {{&LabelVideoDecoder, "디코더 : "}, {&LabelVideoCodec, "코덱 : "},
+                            {&LabelVideoSize, "크기 : "}, {&LabelVideoAspect, "화면 비율 : "},
+                            {&LabelVideoFramerate, "프레임 레이트 : "}, {&LabelLength, "재생시간 : "}});
 
     GroupBoxAudio = new QGroupBox(QStringLiteral("오디오 정보"), this);
     GroupBoxAudio->setGeometry(10, 227, 410, 152 + TrackRowsHeight);
-    LabelAudioDecoder = AddRow(GroupBoxAudio, 0, "디코더 : ");
-    LabelAudioCodec = AddRow(GroupBoxAudio, 1, "코덱 : ");
-    LabelAudioSamplerate = AddRow(GroupBoxAudio, 2, "샘플레이트 : ");
-    LabelAudioChannels = AddRow(GroupBoxAudio, 3, "채널 : ");
-    LabelAudioBirate = AddRow(GroupBoxAudio, 4, "비트레이트 : ");
-    LabelAudioTrack = AddRow(GroupBoxAudio, 5, "음성 트랙 : ");
-    LabelSubtitleTrack = AddRow(GroupBoxAudio, 6, "자막 : ");
+    AddRows(GroupBoxAudio, {{&LabelAudioDecoder, "디코더 : "}, {&LabelAudioCodec, "코덱 : "},
+                            {&LabelAudioSamplerate, "샘플레이트 : "}, {&LabelAudioChannels, "채널 : "},
+                            {&LabelAudioBirate, "비트레이트 : "}, {&LabelAudioTrack, "음성 트랙 : "},
+                            {&LabelSubtitleTrack, "자막 : "}});
 
     FocusButtonClose = MakeButton(this, QRect(306, 399 + TrackRowsHeight, 114, 19));
     FocusButtonClose->setCursor(Qt::PointingHandCursor);
@@ -92,18 +86,20 @@ TfrmPlayInfo::TfrmPlayInfo(QWidget* parent)
     LoadPlayInfoSkin(ImageTitle, FocusButtonClose);
 }
 
-QLabel* TfrmPlayInfo::AddRow(QGroupBox* group, int row, const char* caption)
+void TfrmPlayInfo::AddRows(QGroupBox* group, std::initializer_list<std::pair<QLabel**, const char*>> rows)
 {
-    const int top = FirstRowTop + row * RowHeight;
-    auto* label = new QLabel(QString::fromUtf8(caption), group);
-    label->setGeometry(CaptionLeft, top, CaptionWidth, LabelHeight);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    int top = FirstRowTop;
+    for (const auto& [value, caption] : rows) {
+        auto* label = new QLabel(QString::fromUtf8(caption), group);
+        label->setGeometry(CaptionLeft, top, CaptionWidth, LabelHeight);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* value = new QLabel(group);
-    value->setGeometry(ValueLeft, top, ValueWidth, LabelHeight);
-    value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    value->setTextFormat(Qt::PlainText);
-    return value;
+        *value = new QLabel(group);
+        (*value)->setGeometry(ValueLeft, top, ValueWidth, LabelHeight);
+        (*value)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        (*value)->setTextFormat(Qt::PlainText);
+        top += RowHeight;
+    }
 }
 
 void TfrmPlayInfo::showEvent(QShowEvent* event)

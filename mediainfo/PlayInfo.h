@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
 
+#include <initializer_list>
+#include <utility>
+
 class QGroupBox;
 class QLabel;
 class QTimer;
@@ -42,7 +45,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* AddRow(QGroupBox* group, int row, const char* caption);
+    // One caption and one value label per row, top down; the value labels go to the pointers.
+    void AddRows(QGroupBox* group, std::initializer_list<std::pair<QLabel**, const char*>> rows);
 };
 
 // Opens the window modally over the parent's window and frees it on closing.

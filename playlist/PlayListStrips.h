@@ -2,7 +2,12 @@
 #include "EdgeHitTest.h"
 
 // The playlist window's edge strips, in the order their zones are tested.
-// Corner zones: 2 px top-left and bottom-left, 4 top-right, 9 bottom-right.
-extern const TEdgeStrip PlayListTitleLeftStrip, PlayListTitleCenterStrip, PlayListTitleRightStrip,
-    PlayListSideLeftStrip, PlayListSideRightStrip,
-    PlayListControlLeftStrip, PlayListControlCenterStrip, PlayListControlRightStrip;
+// Its title bar and control bar have their own left corners (2 px); every
+// other strip has the zones of the main window's strip of the same place.
+extern const TEdgeStrip PlayListTitleLeftStrip, PlayListControlLeftStrip;
+inline const TEdgeStrip& PlayListTitleCenterStrip = TitleCenterStrip;
+inline const TEdgeStrip& PlayListTitleRightStrip = TitleRightStrip;
+inline const TEdgeStrip& PlayListSideLeftStrip = SeekLeftStrip;
+inline const TEdgeStrip& PlayListSideRightStrip = VolumeRightStrip;
+inline const TEdgeStrip& PlayListControlCenterStrip = ControlCenterStrip;
+inline const TEdgeStrip& PlayListControlRightStrip = ControlRightStrip;

@@ -18,26 +18,6 @@ bool Playing()
 {
     return PlayerState == psPlaying || PlayerState == psPaused;
 }
-
-struct PictureRow {
-    TPictureValue Which;
-    int S::*Value;
-    int S::*Default;
-    const char* Property;
-};
-
-constexpr PictureRow PictureRows[] = {
-    {TPictureValue::Brightness, &S::BRIGHTNESS, &S::DEFAULTBRIGHTNESS, "brightness"},
-    {TPictureValue::Contrast, &S::CONTRAST, &S::DEFAULTCONTRAST, "contrast"},
-    {TPictureValue::Saturation, &S::SATURATION, &S::DEFAULTSATURATION, "saturation"},
-    {TPictureValue::Hue, &S::HUE, &S::DEFAULTHUE, "hue"},
-};
-
-const PictureRow& Row(TPictureValue which)
-{
-    return PictureRows[static_cast<int>(which)];
-}
-
 } // namespace
 
 const std::vector<TSettingField>& GeneralFields()
@@ -114,36 +94,6 @@ bool CopyFields(const std::vector<TSettingField>& fields, const TPlayerSettings&
     return changed;
 }
 
-int& PictureSetting(TPictureValue which)
-{
-    return PlayerInfo.*(Row(which).Value);
-}
-
-int PictureDefault(TPictureValue which)
-{
-    return PlayerInfo.*(Row(which).Default);
-}
-
-std::string PictureCommand(TPictureValue which, int value)
-{
-    return PropertyCommand(Row(which).Property, value);
-}
-
-void SetPictureValue(TPictureValue which, int value)
-{
-    PictureSetting(which) = value;
-    SendKeepingPause({PictureCommand(which, value)});
-}
-
-void ResetPictureValues()
-{
-    for (TPictureValue which : PictureValues)
-        PictureSetting(which) = PictureDefault(which);
-    for (TPictureValue which : PictureValues)
-        SendCommand(PictureCommand(which, PictureSetting(which)));
-    KeepPause();
-}
-
 bool WantsTopmost(bool alwaysTop, bool playingTop)
 {
     if (alwaysTop)
@@ -159,10 +109,8 @@ bool ApplySubtitleSettings(const TPlayerSettings& page)
         return false;
     if (!WriteSubtitleStyle())
         std::fprintf(stderr, "Unable to write %s\n", SubtitleStylePath().c_str());
-    if (Playing()) {
-        // The player reads the style only at its start.
-        RestartAtPosition();
-    }
+    // The player reads the style only at its start.
+    RestartAtPosition();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "PictureValues.h"
 #include "Records.h"
 
 #include <string>
@@ -7,8 +8,9 @@
 #include <vector>
 
 // The settings dialog's work that needs no window: which fields each page
-// owns, storing a page's values into PlayerInfo, the live picture values and
-// the apply sequence. The pages read their controls into a TConfigValues.
+// owns, storing a page's values into PlayerInfo and the apply sequence. The
+// pages read their controls into a TConfigValues; the video page's sliders
+// send the live picture values (PictureValues.h).
 
 using TSettingField = std::variant<bool TPlayerSettings::*, int TPlayerSettings::*,
                                    std::string TPlayerSettings::*>;
@@ -35,19 +37,6 @@ struct TConfigValues {
     TPlayerSettings Settings;                   // what the five pages hold
     std::vector<TAssociationRow> Associations;  // the association page's rows in list order
 };
-
-// The picture values the video page sends while its sliders move.
-enum class TPictureValue { Brightness, Contrast, Saturation, Hue };
-inline constexpr TPictureValue PictureValues[] = {TPictureValue::Brightness, TPictureValue::Contrast,
-                                                  TPictureValue::Saturation, TPictureValue::Hue};
-int& PictureSetting(TPictureValue which);   // its field of PlayerInfo
-int PictureDefault(TPictureValue which);    // its default field of PlayerInfo
-std::string PictureCommand(TPictureValue which, int value);   // "set_property brightness 5"
-
-// A slider moved: store the value at once and send it, keeping a pause.
-void SetPictureValue(TPictureValue which, int value);
-// "기본값": the four defaults into the four values, sent in order, then the pause.
-void ResetPictureValues();
 
 // True when the main window should stay above others for these settings in
 // the engine's current state.

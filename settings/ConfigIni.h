@@ -24,7 +24,6 @@ struct SettingKey {
     const char* Section;
     const char* Key;
     SettingType Type;
-    bool Mirrored;   // also a field of TPlayerInfo
     void* (*Field)(TConfigIni&);
 };
 

@@ -7,32 +7,28 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-namespace {
-
-constexpr const char* SliderLabels[] = {"명도 : ", "대비 : ", "채도 : ", "색상 : "};
-
-} // namespace
-
 void TfrmConfigVideo::Build()
 {
     QWidget* video = AddTab("영상", "영상 출력에 관련된 사항을 설정합니다.");
     QGroupBox* picture = MakeGroup(video, "영상 조절", QRect(5, 28, 432, 200));
     QSlider** sliders[] = {&JvTrackBarBrightness, &JvTrackBarContrast, &JvTrackBarSaturation, &JvTrackBarHue};
-    for (int i = 0; i < 4; ++i) {
+    const int sliderLeft = 12 + LabelWidth(picture, PictureProperties()[0].Label);
+    for (const TPictureProperty& p : PictureProperties()) {
+        const int i = static_cast<int>(p.Which);
         auto* slider = new QSlider(Qt::Horizontal, picture);
-        slider->setRange(-100, 100);
+        slider->setRange(-PictureLimit, PictureLimit);
         slider->setTickPosition(QSlider::TicksBelow);
         slider->setTickInterval(10);
-        MakeInColumn(picture, SliderLabels[i], 12, 12 + LabelWidth(picture, SliderLabels[0]), 22 + i * 36, 356, slider)
-            ->setFixedHeight(28);
+        MakeInColumn(picture, p.Label, 12, sliderLeft, 22 + i * 36, 356, slider)->setFixedHeight(28);
         *sliders[i] = slider;
     }
     JvXPButtonColorHome = new QPushButton(QString::fromUtf8("기본값"), picture);
     JvXPButtonColorHome->setGeometry(340, 166, 75, 24);
 
     // Each move, by the user or by filling, reaches the player at once.
-    for (TPictureValue which : PictureValues)
-        connect(Slider(which), &QSlider::valueChanged, this, [which](int value) { SetPictureValue(which, value); });
+    for (const TPictureProperty& p : PictureProperties())
+        connect(Slider(p.Which), &QSlider::valueChanged, this,
+                [which = p.Which](int value) { SetPictureValue(which, value); });
     connect(JvXPButtonColorHome, &QPushButton::clicked, this, [this] { JvXPButtonColorHomeClick(); });
 
     QWidget* aspect = AddTab("화면 비율", "영상 출력의 화면 비율을 설정합니다.");
@@ -77,7 +73,8 @@ void TfrmConfigVideo::SetShape(int aspect)
 
 void TfrmConfigVideo::Fill()
 {
-    for (TPictureValue which : PictureValues) {
+    for (const TPictureProperty& p : PictureProperties()) {
+        const TPictureValue which = p.Which;
         const int stored = PictureSetting(which);
         Slider(which)->setValue(stored);
         // A value outside the range shows clamped; the slider's value then
@@ -103,9 +100,9 @@ void TfrmConfigVideo::Read(TPlayerSettings& values) const
 void TfrmConfigVideo::JvXPButtonColorHomeClick()
 {
     // The sliders move silently; the four values then go out in one batch.
-    for (TPictureValue which : PictureValues) {
-        QSignalBlocker quiet(Slider(which));
-        Slider(which)->setValue(PictureDefault(which));
+    for (const TPictureProperty& p : PictureProperties()) {
+        QSignalBlocker quiet(Slider(p.Which));
+        Slider(p.Which)->setValue(PictureDefault(p.Which));
     }
     ResetPictureValues();
 }

@@ -8,6 +8,7 @@
 #include "Engine.h"
 #include "FocusButton.h"
 #include "MainWindow.h"
+#include "MenuRows.h"
 #include "PlayInfo.h"
 #include "PlayListLink.h"
 #include "PlayerControl.h"
@@ -19,6 +20,7 @@
 #include "Records.h"
 #include "SelectSubTitle.h"
 #include "SelectURL.h"
+#include "Settle.h"
 #include "TrackText.h"
 #include "UpdateWindows.h"
 
@@ -29,38 +31,32 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
-#include <QThread>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace {
-using Handler = void (TfrmPlayerWindow::*)();
 using SenderHandler = void (TfrmPlayerWindow::*)(QObject*);
 using W = TfrmPlayerWindow;
-
-// One row of the menu. `Parent` is the submenu's name ("" for the menu
-// itself); a row without a handler and with a name ending in a submenu is a
-// submenu; "-" is a separator. Shortcuts are Qt's portable key names.
-struct MenuRow {
-    const char* Parent;
-    const char* Name;
-    const char* Caption;
-    const char* Shortcut;
-    Handler OnClick;
-    SenderHandler OnSenderClick;
-    int Tag;
-};
+using namespace std::chrono_literals;
 
 constexpr const char* Submenu = "submenu";
+constexpr auto Press = TKeyUse::Press;
+constexpr auto Release = TKeyUse::Release;
+constexpr auto ReleaseStep = TKeyUse::ReleaseStep;
+constexpr auto Shown = TKeyUse::Shown;
 
-const MenuRow MenuRows[] = {
+bool FullScreenOn() { return FullScreen; }
+bool AlwaysTopOn() { return PlayerInfo.GENERALALWAYSTOP; }
+bool PlayingTopOn() { return PlayerInfo.GENERALPLAYINGTOP; }
+
+const TMenuRow Rows[] = {
     {"", "PopupFileOpen", "파일 열기&", "F2", &W::SubmenuOpenFileClick, nullptr, 0},
     {"", "PopupOpen", "열기&", Submenu, nullptr, nullptr, 0},
     {"PopupOpen", "SubmenuOpenFile", "파일 열기", "Ctrl+O", &W::SubmenuOpenFileClick, nullptr, 0},
     {"PopupOpen", "SubmenuOpenURL", "주소 열기", "Ctrl+U", &W::SubmenuOpenURLClick, nullptr, 0},
-    {"PopupOpen", "SubmenuOpenFileSubTitle", "자막 열기", "Alt+O", &W::SubmenuOpenFileSubTitleClick, nullptr, 0},
+    {"PopupOpen", "SubmenuOpenFileSubTitle", "자막 열기", "Alt+O", &W::SubmenuOpenFileSubTitleClick, nullptr, 0, Shown},
     {"PopupOpen", "N6", "-", "", nullptr, nullptr, 0},
     {"PopupOpen", "SubmenuOpenDVD", "DVD 열기", Submenu, nullptr, nullptr, 0},
     {"", "PopupFileClose", "닫기&", "F4", &W::SubmenuControlStopClick, nullptr, 0},
@@ -125,11 +121,11 @@ const MenuRow MenuRows[] = {
     {"", "N8", "-", "", nullptr, nullptr, 0},
 
     {"", "PopupAspect", "화면비율&", Submenu, nullptr, nullptr, 0},
-    {"PopupAspect", "SubmenuAspectDefault", "기본 비율 유지", "Ctrl+F5", nullptr, &W::SubmenuAspectClick, 0},
-    {"PopupAspect", "SubmenuAspectFull", "꽉찬 비율 유지", "Ctrl+F5", nullptr, &W::SubmenuAspectClick, 1},
-    {"PopupAspect", "SubmenuAspectNo", "비율 유지 안함", "Ctrl+F5", nullptr, &W::SubmenuAspectClick, 2},
+    {"PopupAspect", "SubmenuAspectDefault", "기본 비율 유지", "Ctrl+F5", nullptr, &W::SubmenuAspectClick, 0, ReleaseStep},
+    {"PopupAspect", "SubmenuAspectFull", "꽉찬 비율 유지", "Ctrl+F5", nullptr, &W::SubmenuAspectClick, 1, ReleaseStep},
+    {"PopupAspect", "SubmenuAspectNo", "비율 유지 안함", "Ctrl+F5", nullptr, &W::SubmenuAspectClick, 2, ReleaseStep},
     {"PopupAspect", "N5", "-", "", nullptr, nullptr, 0},
-    {"PopupAspect", "SubmenuAspectSizeAuto", "기본 비율", "Ctrl+F6", nullptr, &W::SubmenuAspectIndexClick, 0},
+    {"PopupAspect", "SubmenuAspectSizeAuto", "기본 비율", "Ctrl+F6", nullptr, &W::SubmenuAspectIndexClick, 0, Release},
     {"PopupAspect", "SubmenuAspectSize4", "4 : 3", "Ctrl+F7", nullptr, &W::SubmenuAspectIndexClick, 1},
     {"PopupAspect", "SubmenuAspectSize16", "16 : 9", "Ctrl+F8", nullptr, &W::SubmenuAspectIndexClick, 2},
     {"PopupAspect", "SubmenuAspectSize185", "1.85 : 1", "Ctrl+F9", nullptr, &W::SubmenuAspectIndexClick, 3},
@@ -141,25 +137,25 @@ const MenuRow MenuRows[] = {
     {"PopupSize", "SubmenuSizeDouble", "x 2.0", "3", &W::SubmenuSizeDoubleClick, nullptr, 0},
     {"PopupSize", "N47", "-", "", nullptr, nullptr, 0},
     {"PopupSize", "SubmenuSizeLarge", "바탕화면에 맞추기", "4", &W::SubmenuSizeLargeClick, nullptr, 0},
-    {"PopupSize", "SubmenuSizeFullScreen", "전체 화면", "Return", &W::SubmenuSizeFullScreenClick, nullptr, 0},
+    {"PopupSize", "SubmenuSizeFullScreen", "전체 화면", "Return", &W::SubmenuSizeFullScreenClick, nullptr, 0,
+     Press, FullScreenOn},
 
     {"", "PopupETC", "기타설정&", Submenu, nullptr, nullptr, 0},
-    {"PopupETC", "SubmenuETCAlwaysTop", "항상 위에", "Ctrl+A", &W::SubmenuETCAlwaysTopClick, nullptr, 0},
-    {"PopupETC", "SubmenuETCPlayingTop", "재생시에만 위에", "Ctrl+T", &W::SubmenuETCPlayingTopClick, nullptr, 0},
+    {"PopupETC", "SubmenuETCAlwaysTop", "항상 위에", "Ctrl+A", &W::SubmenuETCAlwaysTopClick, nullptr, 0,
+     Press, AlwaysTopOn},
+    {"PopupETC", "SubmenuETCPlayingTop", "재생시에만 위에", "Ctrl+T", &W::SubmenuETCPlayingTopClick, nullptr, 0,
+     Press, PlayingTopOn},
 
     {"", "PopupFullScreen", "전체화면&", "Return", &W::SubmenuSizeFullScreenClick, nullptr, 0},
     {"", "N15", "-", "", nullptr, nullptr, 0},
-    {"", "PopupConfig", "환경설정&", "F5", &W::PopupConfigClick, nullptr, 0},
+    {"", "PopupConfig", "환경설정&", "F5", &W::PopupConfigClick, nullptr, 0, Release},
     {"", "PopupPlayList", "재생목록&", "Ctrl+L", &W::PopupPlayListClick, nullptr, 0},
-    {"", "PopupPlayInfo", "재생정보&", "Ctrl+F1", &W::PopupPlayInfoClick, nullptr, 0},
+    {"", "PopupPlayInfo", "재생정보&", "Ctrl+F1", &W::PopupPlayInfoClick, nullptr, 0, Release},
     {"", "PopupUpdate", "업데이트&", "", &W::PopupUpdateClick, nullptr, 0},
-    {"", "PopupInfomation", "프로그램 정보&", "F1", &W::PopupInfomationClick, nullptr, 0},
+    {"", "PopupInfomation", "프로그램 정보&", "F1", &W::PopupInfomationClick, nullptr, 0, Release},
     {"", "N3", "-", "", nullptr, nullptr, 0},
     {"", "PopupClose", "프로그램 종료&", "Alt+F4", &W::PopupCloseClick, nullptr, 0},
 };
-
-// Items with a check mark.
-const char* const CheckedItems[] = {"SubmenuSizeFullScreen", "SubmenuETCAlwaysTop", "SubmenuETCPlayingTop"};
 
 // The menu shows the keys but never acts on them: the main window's key map
 // does. A shortcut that would fire while the menu has the focus is dropped.
@@ -168,11 +164,6 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Shortcut; }
 };
-
-void ProcessMessages()
-{
-    QCoreApplication::processEvents();
-}
 
 TfrmMain* Main()
 {
@@ -240,10 +231,15 @@ std::vector<GeneratedItem> ChapterItems()
 }
 } // namespace
 
+std::span<const TMenuRow> MenuRows()
+{
+    return Rows;
+}
+
 void TfrmPlayerWindow::BuildPopupMenu()
 {
     auto* blocker = new ShortcutBlocker(PopupMenu);
-    for (const MenuRow& row : MenuRows) {
+    for (const TMenuRow& row : Rows) {
         QMenu* parent = *row.Parent ? PopupMenu->findChild<QMenu*>(row.Parent) : PopupMenu;
         const QString caption = QString::fromUtf8(row.Caption);
         if (std::string_view(row.Caption) == "-") {
@@ -269,9 +265,8 @@ void TfrmPlayerWindow::BuildPopupMenu()
             connect(item, &QAction::triggered, this, row.OnClick);
         else if (row.OnSenderClick)
             connect(item, &QAction::triggered, this, [this, item, h = row.OnSenderClick] { (this->*h)(item); });
+        item->setCheckable(row.Checked != nullptr);
     }
-    for (const char* name : CheckedItems)
-        MenuItem(name)->setCheckable(true);
     MenuItem("SubmenuOpenFileSubTitle")->setVisible(false);
 }
 
@@ -286,9 +281,9 @@ void TfrmPlayerWindow::PopupMenuPopup()
     MenuItem("SubmenuSubTitleShow")
         ->setText(QString::fromUtf8(PlayerInfo.GENERALSUBSHOW ? "자막 감추기" : "자막 보이기"));
     MenuItem("SubmenuSizeLarge")->setText(QString::fromUtf8(DesktopFitted ? "복원" : "바탕화면에 맞추기"));
-    MenuItem("SubmenuSizeFullScreen")->setChecked(FullScreen);
-    MenuItem("SubmenuETCAlwaysTop")->setChecked(PlayerInfo.GENERALALWAYSTOP);
-    MenuItem("SubmenuETCPlayingTop")->setChecked(PlayerInfo.GENERALPLAYINGTOP);
+    for (const TMenuRow& row : Rows)
+        if (row.Checked)
+            MenuItem(row.Name)->setChecked(row.Checked());
 
     std::vector<GeneratedItem> drives;
     for (const std::string& drive : OpticalDrives())
@@ -340,10 +335,9 @@ void TfrmPlayerWindow::DvdDriveClick(QObject* sender)
     ShowVideoPanel();
     m->PlayerTrackbar->ResetProgress();
     ClosePlayer();
-    QThread::msleep(50);
-    ProcessMessages();
+    Settle(50ms);
     OpenDvd(DvdSource(drive));
-    ProcessMessages();
+    Settle();
     m->PlayerControl->SetPlayButton(psPlaying);
     m->PlayerTitle->LabelTitle->setText("DVD");
     ShowCommandCaption("[ 재생 ]");
@@ -436,14 +430,14 @@ void TfrmPlayerWindow::SubmenuSubTitleDelayHomeClick() { SubtitleDelayReset(); }
 // "영상&". The step is 2 on the player's -100..100 scale.
 
 void TfrmPlayerWindow::SubmenuColorHomeClick() { ColourDefaults(); }
-void TfrmPlayerWindow::SubmenuColorBrightnessDownClick() { ColourStep("brightness", -2); }
-void TfrmPlayerWindow::SubmenuColorBrightnessUpClick() { ColourStep("brightness", 2); }
-void TfrmPlayerWindow::SubmenuColorContrastDownClick() { ColourStep("contrast", -2); }
-void TfrmPlayerWindow::SubmenuColorContrastUpClick() { ColourStep("contrast", 2); }
-void TfrmPlayerWindow::SubmenuColorSaturationDownClick() { ColourStep("saturation", -2); }
-void TfrmPlayerWindow::SubmenuColorSaturationUpClick() { ColourStep("saturation", 2); }
-void TfrmPlayerWindow::SubmenuColorHueDownClick() { ColourStep("hue", -2); }
-void TfrmPlayerWindow::SubmenuColorHueUpClick() { ColourStep("hue", 2); }
+void TfrmPlayerWindow::SubmenuColorBrightnessDownClick() { ColourStep(TPictureValue::Brightness, -2); }
+void TfrmPlayerWindow::SubmenuColorBrightnessUpClick() { ColourStep(TPictureValue::Brightness, 2); }
+void TfrmPlayerWindow::SubmenuColorContrastDownClick() { ColourStep(TPictureValue::Contrast, -2); }
+void TfrmPlayerWindow::SubmenuColorContrastUpClick() { ColourStep(TPictureValue::Contrast, 2); }
+void TfrmPlayerWindow::SubmenuColorSaturationDownClick() { ColourStep(TPictureValue::Saturation, -2); }
+void TfrmPlayerWindow::SubmenuColorSaturationUpClick() { ColourStep(TPictureValue::Saturation, 2); }
+void TfrmPlayerWindow::SubmenuColorHueDownClick() { ColourStep(TPictureValue::Hue, -2); }
+void TfrmPlayerWindow::SubmenuColorHueUpClick() { ColourStep(TPictureValue::Hue, 2); }
 
 void TfrmPlayerWindow::SubmenuColorConfigCaptureClick()
 {

@@ -4,6 +4,7 @@
 #include "CommandChannel.h"
 #include "Engine.h"
 #include "EngineUi.h"
+#include "PictureValues.h"
 #include "Records.h"
 #include "TrackText.h"
 
@@ -15,7 +16,6 @@ namespace {
 constexpr double SpeedStep = 0.1;
 constexpr double SpeedFloor = 0.1;
 constexpr double SubScaleStep = 0.1;
-constexpr int ColourLimit = 100;
 constexpr int VolumeMax = 100;
 
 void Show(const std::string& pattern, const std::string& value = {})
@@ -42,19 +42,6 @@ void SendAudioDelay()
     Show("[ 소리 싱크 조절 : %S ]", CommandNumber(PlayerInfo.AudioDelay));
 }
 
-struct ColourProperty {
-    const char* Property;
-    int TPlayerSettings::*Value;
-    const char* Message;
-};
-
-const ColourProperty ColourProperties[] = {
-    {"brightness", &TPlayerSettings::BRIGHTNESS, "[ 명도 : %S ]"},
-    {"contrast", &TPlayerSettings::CONTRAST, "[ 대비 : %S ]"},
-    {"saturation", &TPlayerSettings::SATURATION, "[ 채도 : %S ]"},
-    {"hue", &TPlayerSettings::HUE, "[ 색상 : %S ]"},
-};
-
 bool IsOpticalDriveName(const std::string& name)
 {
     if (name.size() < 3 || name.compare(0, 2, "sr") != 0)
@@ -70,7 +57,7 @@ std::string FormatCommandMessage(const std::string& pattern, const std::string& 
 
 void StepColour(int& value, int step)
 {
-    value = std::clamp(value + step, -ColourLimit, ColourLimit);
+    value = std::clamp(value + step, -PictureLimit, PictureLimit);
 }
 
 void SpeedNormal()
@@ -144,27 +131,16 @@ void AudioDelayReset()
 
 void ColourDefaults()
 {
-    PlayerInfo.BRIGHTNESS = PlayerInfo.DEFAULTBRIGHTNESS;
-    PlayerInfo.CONTRAST = PlayerInfo.DEFAULTCONTRAST;
-    PlayerInfo.SATURATION = PlayerInfo.DEFAULTSATURATION;
-    PlayerInfo.HUE = PlayerInfo.DEFAULTHUE;
-    for (const auto& c : ColourProperties)
-        SendCommand(PropertyCommand(c.Property, PlayerInfo.*c.Value));
-    KeepPause();
+    ResetPictureValues();
     Show("[ 기본값으로... ]");
 }
 
-void ColourStep(const char* property, int step)
+void ColourStep(TPictureValue which, int step)
 {
-    for (const auto& c : ColourProperties) {
-        if (std::string(c.Property) != property)
-            continue;
-        int& value = PlayerInfo.*c.Value;
-        StepColour(value, step);
-        SendKeepingPause({PropertyCommand(c.Property, value)});
-        Show(c.Message, CommandNumber(value));
-        return;
-    }
+    int value = PictureSetting(which);
+    StepColour(value, step);
+    SetPictureValue(which, value);
+    Show(PictureProperty(which).Message, CommandNumber(value));
 }
 
 void CaptureScreen()
@@ -217,8 +193,6 @@ void PlayingTopToggle()
 
 void ApplyAspectChoice()
 {
-    if (PlayerState != psPlaying && PlayerState != psPaused)
-        return;
     RestartAtPosition();
 }
 

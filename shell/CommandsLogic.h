@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureValues.h"
 #include "Records.h"
 
 // The value side of the player window's commands: what each one changes,
@@ -11,7 +12,7 @@
 // "%S" becomes the value's text and "%%" one percent sign.
 std::string FormatCommandMessage(const std::string& pattern, const std::string& value);
 
-// value + step, kept within -100..100.
+// value + step, kept within -PictureLimit..PictureLimit.
 void StepColour(int& value, int step);
 
 // Speed: normal, 0.1 slower (not below 0.1), 0.1 faster. No re-pause.
@@ -32,8 +33,8 @@ void AudioDelayReset();
 
 // The four picture values back to the player's own.
 void ColourDefaults();
-// One of "brightness", "contrast", "saturation", "hue" by a step.
-void ColourStep(const char* property, int step);
+// One picture value by a step, within the limits, with its message.
+void ColourStep(TPictureValue which, int step);
 void CaptureScreen();
 
 // VOLUME + step within 0..100; the caller hands the value to the volume strip

@@ -1,118 +1,66 @@
-// The main window's keyboard and wheel map. Every key calls a command
-// handler of the player window (or the title bar's close handler); what a
-// command does is defined there only.
+// The main window's keyboard and wheel map. The keys are the chords the
+// context menu's rows show, and each calls its row's handler; what a command
+// does is defined there only.
 #include "MainWindow.h"
-#include "PlayerTitle.h"
+#include "MenuRows.h"
 #include "PlayerWindow.h"
 #include "Records.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QWheelEvent>
 
-namespace {
-using Action = void (*)(TfrmMain&);
+#include <vector>
 
-struct KeyRow {
+namespace {
+using W = TfrmPlayerWindow;
+
+// A key the menu shows as a row's chord.
+struct TChordKey {
+    int Key;
+    Qt::KeyboardModifiers Mods;   // Shift, Ctrl or Alt, or none
+    const TMenuRow* Row;
+};
+
+// The menu rows' chords as keys. The pad's modifier is dropped: its chord
+// stands for the main key.
+const std::vector<TChordKey>& ChordKeys()
+{
+    static const std::vector<TChordKey> keys = [] {
+        std::vector<TChordKey> k;
+        for (const TMenuRow& row : MenuRows()) {
+            if ((!row.OnClick && !row.OnSenderClick) || row.Key == TKeyUse::Shown)
+                continue;
+            const QKeySequence chord = QKeySequence::fromString(row.Shortcut, QKeySequence::PortableText);
+            if (chord.isEmpty())
+                continue;
+            const QKeyCombination c = chord[0];
+            k.push_back({c.key(), c.keyboardModifiers() & ~Qt::KeypadModifier, &row});
+        }
+        return k;
+    }();
+    return keys;
+}
+
+using Action = void (*)(TfrmPlayerWindow&);
+template <void (TfrmPlayerWindow::*Handler)()>
+void Call(TfrmPlayerWindow& w)
+{
+    (w.*Handler)();
+}
+
+struct TKeyRow {
     int Key;
     Action Act;
 };
 
-TfrmPlayerWindow& P(TfrmMain& m)
-{
-    return *m.PlayerWindow;
-}
-
-// A player-window handler as a table entry.
-template <void (TfrmPlayerWindow::*Handler)()>
-void Call(TfrmMain& m)
-{
-    (P(m).*Handler)();
-}
-
-// Ctrl+F7..F10: the aspect index of the matching menu item.
-template <const char* Item>
-void AspectIndex(TfrmMain& m)
-{
-    P(m).SubmenuAspectIndexClick(P(m).MenuItem(Item));
-}
-
-constexpr char Size4[] = "SubmenuAspectSize4";
-constexpr char Size16[] = "SubmenuAspectSize16";
-constexpr char Size185[] = "SubmenuAspectSize185";
-constexpr char Size235[] = "SubmenuAspectSize235";
-constexpr char SizeAuto[] = "SubmenuAspectSizeAuto";
-
-using W = TfrmPlayerWindow;
-
-const KeyRow AltMap[] = {
-    {Qt::Key_PageUp, Call<&W::SubmenuSubTitleFontSizeUpClick>},
-    {Qt::Key_PageDown, Call<&W::SubmenuSubTitleFontSizeDownClick>},
-    {Qt::Key_H, Call<&W::SubmenuSubTitleShowClick>},
-    {Qt::Key_F4, [](TfrmMain& m) { m.PlayerTitle->FocusButtonCloseClick(); }},
-};
-
-const KeyRow ShiftMap[] = {
-    {Qt::Key_Left, Call<&W::SubmenuControlBefore300Click>},
-    {Qt::Key_Right, Call<&W::SubmenuControlAfter300Click>},
-    {Qt::Key_Slash, Call<&W::SubmenuAudioDelayHomeClick>},
-    {Qt::Key_BracketLeft, Call<&W::SubmenuAudioDelayFastClick>},
-    {Qt::Key_BracketRight, Call<&W::SubmenuAudioDelaySlowClick>},
-};
-
-const KeyRow CtrlMap[] = {
-    {Qt::Key_Space, Call<&W::SubmenuControlStopClick>},
-    {Qt::Key_Left, Call<&W::SubmenuControlBefore60Click>},
-    {Qt::Key_Right, Call<&W::SubmenuControlAfter60Click>},
-    {Qt::Key_A, Call<&W::SubmenuETCAlwaysTopClick>},
-    {Qt::Key_E, Call<&W::SubmenuColorCaptureFileClick>},
-    {Qt::Key_G, Call<&W::SubmenuColorConfigCaptureClick>},
-    {Qt::Key_L, Call<&W::PopupPlayListClick>},
-    {Qt::Key_O, Call<&W::SubmenuOpenFileClick>},
-    {Qt::Key_T, Call<&W::SubmenuETCPlayingTopClick>},
-    {Qt::Key_U, Call<&W::SubmenuOpenURLClick>},
-    {Qt::Key_F7, AspectIndex<Size4>},
-    {Qt::Key_F8, AspectIndex<Size16>},
-    {Qt::Key_F9, AspectIndex<Size185>},
-    {Qt::Key_F10, AspectIndex<Size235>},
-};
-
-const KeyRow PlainMap[] = {
-    {Qt::Key_Backspace, Call<&W::SubmenuControlHomeClick>},
-    {Qt::Key_Return, Call<&W::SubmenuSizeFullScreenClick>},
-    {Qt::Key_Escape, [](TfrmMain& m) {
+// Keys without a menu row; they act without modifiers only.
+const TKeyRow KeysWithoutRow[] = {
+    {Qt::Key_Escape, [](TfrmPlayerWindow& w) {
          if (FullScreen)
-             P(m).SubmenuSizeFullScreenClick();
+             w.SubmenuSizeFullScreenClick();
      }},
-    {Qt::Key_Space, Call<&W::SubmenuControlPlayClick>},
-    {Qt::Key_PageUp, Call<&W::SubmenuControlPrevClick>},
-    {Qt::Key_PageDown, Call<&W::SubmenuControlNextClick>},
-    {Qt::Key_Left, Call<&W::SubmenuControlBefore10Click>},
-    {Qt::Key_Right, Call<&W::SubmenuControlAfter10Click>},
-    {Qt::Key_Up, Call<&W::SubmenuSoundUpClick>},
-    {Qt::Key_Down, Call<&W::SubmenuSoundDownClick>},
-    {Qt::Key_1, Call<&W::SubmenuSizeHalfClick>},
-    {Qt::Key_2, Call<&W::SubmenuSizeOriginalClick>},
-    {Qt::Key_3, Call<&W::SubmenuSizeDoubleClick>},
-    {Qt::Key_4, Call<&W::SubmenuSizeLargeClick>},
-    {Qt::Key_C, Call<&W::SubmenuControlSpeedFastClick>},
-    {Qt::Key_X, Call<&W::SubmenuControlSpeedSlowClick>},
-    {Qt::Key_Z, Call<&W::SubmenuControlSpeedNormalClick>},
-    {Qt::Key_Q, Call<&W::SubmenuColorHomeClick>},
-    {Qt::Key_E, Call<&W::SubmenuColorBrightnessDownClick>},
-    {Qt::Key_R, Call<&W::SubmenuColorBrightnessUpClick>},
-    {Qt::Key_T, Call<&W::SubmenuColorContrastDownClick>},
-    {Qt::Key_Y, Call<&W::SubmenuColorContrastUpClick>},
-    {Qt::Key_U, Call<&W::SubmenuColorSaturationDownClick>},
-    {Qt::Key_I, Call<&W::SubmenuColorSaturationUpClick>},
-    {Qt::Key_O, Call<&W::SubmenuColorHueDownClick>},
-    {Qt::Key_P, Call<&W::SubmenuColorHueUpClick>},
-    {Qt::Key_M, Call<&W::SubmenuSoundMuteClick>},
-    {Qt::Key_F2, Call<&W::SubmenuOpenFileClick>},
-    {Qt::Key_F4, Call<&W::SubmenuControlStopClick>},
-    {Qt::Key_Slash, Call<&W::SubmenuSubTitleDelayHomeClick>},
-    {Qt::Key_BracketLeft, Call<&W::SubmenuSubTitleDelaySlowClick>},
-    {Qt::Key_BracketRight, Call<&W::SubmenuSubTitleDelayFastClick>},
     // Media keys, when the window has the focus.
     {Qt::Key_MediaPlay, Call<&W::MediaPlayPauseClick>},
     {Qt::Key_MediaTogglePlayPause, Call<&W::MediaPlayPauseClick>},
@@ -125,10 +73,50 @@ const KeyRow PlainMap[] = {
     {Qt::Key_VolumeMute, Call<&W::SubmenuSoundMuteClick>},
 };
 
-// Keys that act on release only.
+bool OnRelease(TKeyUse use)
+{
+    return use == TKeyUse::Release || use == TKeyUse::ReleaseStep;
+}
+
+// The row for a key with exactly these modifiers, acting on press or on release.
+const TMenuRow* RowFor(int key, Qt::KeyboardModifiers mods, bool release)
+{
+    for (const TChordKey& k : ChordKeys())
+        if (k.Key == key && k.Mods == mods && OnRelease(k.Row->Key) == release)
+            return k.Row;
+    return nullptr;
+}
+
+// Keys that act on release only: their press does nothing, whatever the
+// modifiers.
 bool ActsOnRelease(int key)
 {
-    return key == Qt::Key_F1 || key == Qt::Key_F5 || key == Qt::Key_F6;
+    for (const TChordKey& k : ChordKeys())
+        if (k.Key == key && OnRelease(k.Row->Key))
+            return true;
+    return false;
+}
+
+// Calls the row's handler; a handler that takes a sender gets the row's item,
+// or the main window when the key steps through the rows.
+void Act(TfrmMain& m, const TMenuRow& row)
+{
+    TfrmPlayerWindow& w = *m.PlayerWindow;
+    if (row.OnClick)
+        (w.*row.OnClick)();
+    else if (row.Key == TKeyUse::ReleaseStep)
+        (w.*row.OnSenderClick)(&m);
+    else
+        (w.*row.OnSenderClick)(w.MenuItem(row.Name));
+}
+
+// The one modifier whose chords a press looks up: Alt before Shift before Ctrl.
+Qt::KeyboardModifiers MapModifier(Qt::KeyboardModifiers mods)
+{
+    for (Qt::KeyboardModifier m : {Qt::AltModifier, Qt::ShiftModifier, Qt::ControlModifier})
+        if (mods & m)
+            return m;
+    return Qt::NoModifier;
 }
 
 // Keys of the numeric pad that stand for a main key: its Enter, and with
@@ -166,8 +154,6 @@ int PhysicalKey(const QKeyEvent& event)
         return Qt::Key_BracketRight;
     case Qt::Key_Question:
         return Qt::Key_Slash;
-    case Qt::Key_Backtab:   // Shift+Tab; not mapped, but keep it a tab
-        return Qt::Key_Tab;
     case Qt::Key_Enter:     // an Enter key outside the pad, on some keyboards
         return Qt::Key_Return;
     default:
@@ -175,14 +161,6 @@ int PhysicalKey(const QKeyEvent& event)
     }
 }
 
-template <size_t N>
-Action Find(const KeyRow (&map)[N], int key)
-{
-    for (const KeyRow& row : map)
-        if (row.Key == key)
-            return row.Act;
-    return nullptr;
-}
 } // namespace
 
 bool TfrmMain::FormKeyDown(QKeyEvent* event)
@@ -192,20 +170,19 @@ bool TfrmMain::FormKeyDown(QKeyEvent* event)
     const int key = PhysicalKey(*event);
     if (ActsOnRelease(key))
         return true;
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    Action act = nullptr;
-    if (mods & Qt::AltModifier)
-        act = Find(AltMap, key);
-    else if (mods & Qt::ShiftModifier)
-        act = Find(ShiftMap, key);
-    else if (mods & Qt::ControlModifier)
-        act = Find(CtrlMap, key);
-    else
-        act = Find(PlainMap, key);
-    if (!act)
+    const Qt::KeyboardModifiers mods = MapModifier(event->modifiers());
+    if (const TMenuRow* row = RowFor(key, mods, false)) {
+        Act(*this, *row);
+        return true;
+    }
+    if (mods != Qt::NoModifier)
         return false;
-    act(*this);
-    return true;
+    for (const TKeyRow& k : KeysWithoutRow)
+        if (k.Key == key) {
+            k.Act(*PlayerWindow);
+            return true;
+        }
+    return false;
 }
 
 bool TfrmMain::FormKeyUp(QKeyEvent* event)
@@ -219,25 +196,15 @@ bool TfrmMain::FormKeyUp(QKeyEvent* event)
     // when the key really goes up, counts.
     if (event->isAutoRepeat())
         return true;
-    if (event->modifiers() & Qt::ControlModifier) {
-        switch (key) {
-        case Qt::Key_F1:
-            PlayerWindow->PopupPlayInfoClick();
-            return true;
-        case Qt::Key_F5:
-            PlayerWindow->SubmenuAspectClick(this);
-            return true;
-        case Qt::Key_F6:
-            PlayerWindow->SubmenuAspectIndexClick(PlayerWindow->MenuItem(SizeAuto));
-            break;
-        default:
-            break;
-        }
-    }
-    if (key == Qt::Key_F1)
-        PlayerWindow->PopupInfomationClick();
-    else if (key == Qt::Key_F5)
-        PlayerWindow->PopupConfigClick();
+    // A Ctrl chord when Ctrl is held; otherwise the key's own row, whatever
+    // the other modifiers.
+    const TMenuRow* row = nullptr;
+    if (event->modifiers() & Qt::ControlModifier)
+        row = RowFor(key, Qt::ControlModifier, true);
+    if (!row)
+        row = RowFor(key, Qt::NoModifier, true);
+    if (row)
+        Act(*this, *row);
     return true;
 }
 

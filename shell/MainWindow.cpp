@@ -34,6 +34,7 @@
 #include "WindowMover.h"
 #include "WindowRegion.h"
 #include "X11Window.h"
+#include "Settle.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,6 +56,7 @@
 TfrmMain* MainWindow = nullptr;
 
 namespace {
+using namespace std::chrono_literals;
 constexpr int SnapDistance = 20;
 
 ScreenMetrics PrimaryScreenMetrics()
@@ -69,11 +71,6 @@ ScreenMetrics PrimaryScreenMetrics()
     return m;
 }
 
-void SettleEvents()
-{
-    QThread::msleep(50);
-    QCoreApplication::processEvents();
-}
 } // namespace
 
 TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
@@ -313,7 +310,7 @@ void TfrmMain::FormDestroy()
     SetEngineUi(nullptr);
     SetEndsSubscriber(nullptr);
     ClosePlayer();
-    SettleEvents();
+    Settle(50ms);
     RemovePlayerConfig();
     if (PlayerInfo.GENERALLOADPLAYLIST && !SaveLastPlayList(LastPlayListFile()))
         std::fprintf(stderr, "TovanPlayer: cannot write %s: %s\n", LastPlayListFile().c_str(), std::strerror(errno));

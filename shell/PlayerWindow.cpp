@@ -17,6 +17,7 @@
 #include "Skins.h"
 #include "WindowRegion.h"
 #include "X11Window.h"
+#include "Settle.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -26,10 +27,11 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
-#include <QThread>
 #include <QTimer>
 
 namespace {
+using namespace std::chrono_literals;
+
 // The video panel's colour: red 1, green 0, blue 0 - almost black, and not
 // the black the player fills its borders with.
 const QColor PanelColour(1, 0, 0);
@@ -39,12 +41,6 @@ constexpr int EdgeGrip = 3;
 QColor ColourFromTColor(TColor c)
 {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-void Settle()
-{
-    QCoreApplication::processEvents();
-    QThread::msleep(50);
 }
 
 QRect PrimaryScreenRect()
@@ -299,7 +295,7 @@ void TfrmPlayerWindow::SubmenuSizeFullScreenClick()
         layout_->setGeometry(rect());
         layout_->SetAlign(PanelWindow, TAlign::None);
         m->SetTitleBarDocked(false);
-        Settle();
+        Settle(50ms);
         ShowCommandCaption("[ 전체화면 모드를 종료하려면 Esc 키를 누르십시오. ]");
         SetSquareRegion(m);
         if (!keepOrder)
@@ -313,7 +309,7 @@ void TfrmPlayerWindow::SubmenuSizeFullScreenClick()
                        PlayerInfo.WindowHeight);
         layout_->SetAlign(PanelWindow, TAlign::Client);
         m->SetTitleBarDocked(true);
-        Settle();
+        Settle(50ms);
         ShowCommandCaption("[ 복원 ]");
         SetRoundedRegion(m);
         if (!keepOrder)

@@ -9,15 +9,17 @@
 #include "PlayerTitle.h"
 #include "PlayerTrackbar.h"
 #include "PlayerWindow.h"
+#include "Settle.h"
 #include "WidgetUtil.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QThread>
 #include <QTimer>
 
 namespace {
+using namespace std::chrono_literals;
+
 const QString BoxTitle = QString::fromUtf8("토반 플레이어");
 }
 
@@ -194,12 +196,11 @@ void TShellUi::SettleAfterClose()
     // The pause lets an old player's last hand-overs arrive; before the first
     // launch there is none to wait for, and the first play at start-up would
     // only hold the window back.
-    if (PlayerLaunch && !PlayerLaunch->WorkersDone())
-        QThread::msleep(50);
-    QCoreApplication::processEvents();
+    const bool oldPlayer = PlayerLaunch && !PlayerLaunch->WorkersDone();
+    Settle(oldPlayer ? 50ms : 0ms);
 }
 
 void TShellUi::ProcessMessages()
 {
-    QCoreApplication::processEvents();
+    Settle();
 }

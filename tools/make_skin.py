@@ -496,27 +496,14 @@ def emblem(cv, cx, cy, r):
     cv.merge(lay)
 
 
-def wordmark(img, x, y, size, sub_size=None, sub_colour=AMBER, colour=(232, 232, 236),
-             centre_width=None):
-    """"TOVAN PLAYER" with the Korean name under it."""
-    d = ImageDraw.Draw(img)
-    f1 = font(FONT_WORDMARK, size)
-    l, t, r, b = d.textbbox((0, 0), "TOVAN", font=f1)
-    gap = size * 0.3
-    l2, t2, r2, b2 = d.textbbox((0, 0), "PLAYER", font=f1)
-    total = (r - l) + gap + (r2 - l2)
-    if centre_width is not None:
-        x = x + (centre_width - total) / 2
-    d.text((round(x - l), round(y - t)), "TOVAN", font=f1, fill=colour)
-    d.text((round(x + (r - l) + gap - l2), round(y - t)), "PLAYER", font=f1,
-           fill=AMBER)
-    if sub_size:
-        f2 = font(FONT_BOLD, sub_size)
-        sl, st, sr, sb = d.textbbox((0, 0), "토반 플레이어", font=f2)
-        sx = x + (total - (sr - sl)) / 2 if centre_width is not None else x
-        d.text((round(sx - sl), round(y + (b - t) + size * 0.45 - st)),
-               "토반 플레이어", font=f2, fill=sub_colour)
-    return total
+def wordmark(d, fnt, x, y, gap):
+    """"TOVAN PLAYER" with its top left at (x, y) and `gap` pixels between the
+    words; returns the box of "TOVAN"."""
+    l, t, r, b = d.textbbox((0, 0), "TOVAN", font=fnt)
+    d.text((x - l, y - t), "TOVAN", font=fnt, fill=(232, 232, 236))
+    l2 = d.textbbox((0, 0), "PLAYER", font=fnt)[0]
+    d.text((x + (r - l) + gap - l2, y - t), "PLAYER", font=fnt, fill=AMBER)
+    return l, t, r, b
 
 
 # --- The skin ----------------------------------------------------------------
@@ -595,10 +582,7 @@ class Skin:
         img = cv.done()
         d = ImageDraw.Draw(img)
         f1 = font(FONT_WORDMARK, 26)
-        l, t, r, b = d.textbbox((0, 0), "TOVAN", font=f1)
-        d.text((92 - l, 36 - t), "TOVAN", font=f1, fill=(232, 232, 236))
-        l2, t2, r2, b2 = d.textbbox((0, 0), "PLAYER", font=f1)
-        d.text((92 + (r - l) + 8 - l2, 36 - t), "PLAYER", font=f1, fill=AMBER)
+        l, t, r, b = wordmark(d, f1, 92, 36, 8)
         f2 = font(FONT_BOLD, 14)
         d.text((93, 36 + (b - t) + 10), "토반 플레이어", font=f2, fill=(150, 150, 156))
         return img
@@ -769,10 +753,7 @@ class Skin:
         img = cv.done()
         d = ImageDraw.Draw(img)
         f1 = font(FONT_WORDMARK, 20)
-        l, t, r, b = d.textbbox((0, 0), "TOVAN", font=f1)
-        d.text((88 - l, 44 - t), "TOVAN", font=f1, fill=(232, 232, 236))
-        l2 = d.textbbox((0, 0), "PLAYER", font=f1)[0]
-        d.text((88 + (r - l) + 6 - l2, 44 - t), "PLAYER", font=f1, fill=AMBER)
+        wordmark(d, f1, 88, 44, 6)
         f2 = font(FONT_BOLD, 13)
         d.text((89, 74), "새 버전의 변경사항을 확인하세요.", font=f2, fill=(176, 176, 182))
         f3 = font(FONT_REGULAR, 11)
@@ -833,10 +814,7 @@ class Skin:
         img = cv.done()
         d = ImageDraw.Draw(img)
         f1 = font(FONT_WORDMARK, 26)
-        l, t, r, b = d.textbbox((0, 0), "TOVAN", font=f1)
-        d.text((112 - l, 28 - t), "TOVAN", font=f1, fill=(232, 232, 236))
-        l2 = d.textbbox((0, 0), "PLAYER", font=f1)[0]
-        d.text((112 + (r - l) + 8 - l2, 28 - t), "PLAYER", font=f1, fill=AMBER)
+        l, t, r, b = wordmark(d, f1, 112, 28, 8)
         d.text((113, 28 + (b - t) + 10), "토반 플레이어", font=font(FONT_BOLD, 14),
                fill=(170, 170, 176))
         d.line([(0, h - 2), (w - 1, h - 2)], fill=AMBER_DARK)

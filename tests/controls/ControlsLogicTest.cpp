@@ -52,15 +52,6 @@ TEST(SeekMappings, PercentToWidth)
     EXPECT_EQ(PercentToWidth(25, 10), 2);  // 2.5 -> 2
 }
 
-TEST(SeekMappings, PercentTextAndMessage)
-{
-    EXPECT_EQ(SeekPercentText(0, 3600), "0.0");
-    EXPECT_EQ(SeekPercentText(1800, 3600), "50.0");
-    EXPECT_EQ(SeekPercentText(2710, 5400), "50.2");
-    EXPECT_EQ(SeekPercentText(3600, 3600), "100.0");
-    EXPECT_EQ(SeekMessage("00:45:10", "50.2"), "[ 탐색 / 키프레임 / 00:45:10 (50.2%) ]");
-}
-
 TEST(SeekMappings, AvailablePercentOfAGrowingFile)
 {
     EXPECT_EQ(AvailablePercent(40, 100), 40);

@@ -93,6 +93,23 @@ TEST(NumberReading, PercentPattern)
         EXPECT_EQ(FormatPercent(value), text) << value;
 }
 
+TEST(CommandFormats, SeekMessage)
+{
+    // The seek bar shows the same text as the answer to a relative seek.
+    const struct { unsigned kind; int position, length; const char* message; } cases[] = {
+        {0, 0, 3600, "[ 탐색 / 키프레임 / 00:00:00 (0.0%) ]"},
+        {0, 1800, 3600, "[ 탐색 / 키프레임 / 00:30:00 (50.0%) ]"},
+        {0, 2710, 5400, "[ 탐색 / 키프레임 / 00:45:10 (50.2%) ]"},
+        {0, 3600, 3600, "[ 탐색 / 키프레임 / 01:00:00 (100.0%) ]"},
+        {0, 9, 3600, "[ 탐색 / 키프레임 / 00:00:09 (0.3%) ]"},   // 0.25: the half goes up
+        {2, 1, 400, "[ 10초 앞으로 / 키프레임 / 00:00:01 (0.3%) ]"},
+        {6, 25, 0, "[ 300초 앞으로 / 키프레임 / 00:00:25 (0.0%) ]"},
+        {7, 25, 100, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SeekMessage(c.kind, c.position, c.length), c.message) << c.kind << " " << c.position;
+}
+
 TEST(CommandFormats, FormatSeconds)
 {
     const std::pair<int, const char*> cases[] = {
