@@ -7,6 +7,7 @@
 #include "Engine.h"
 #include "EngineUi.h"
 #include "FocusButton.h"
+#include "PlayOrder.h"
 #include "Records.h"
 #include "SkinImage.h"
 #include "Skins.h"
@@ -28,7 +29,7 @@ TfrmPlayerTitle::TfrmPlayerTitle(QWidget* parent) : QWidget(parent)
     for (TSkinImage* strip : {ImageLeft, ImageCenter, ImageRight})
         strip->OnDblClick = [this] { TitleDblClick(); };
 
-    LabelTitle = new QLabel(QString::fromUtf8(IdleTitleText), this);
+    LabelTitle = new QLabel(QString::fromUtf8(IdleTitle), this);
     LabelTitle->setGeometry(122, 8, 128, 12);
     LabelTitle->setAlignment(Qt::AlignCenter);
     // The title is a file name: shown as written, never as markup.

@@ -10,8 +10,6 @@ class QLabel;
 class TSkinImage;
 class TFocusButton;
 
-inline constexpr const char* IdleTitleText = "Ruderezar Aredev";
-
 // A picture control at its design geometry.
 TSkinImage* MakeImage(QWidget* parent, QRect geometry, bool stretch);
 // An image button at its design geometry; the design left is kept for
