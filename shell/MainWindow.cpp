@@ -204,7 +204,6 @@ void TfrmMain::FormShow()
         SetTopmost();
     else
         SetNotTopmost();
-    CreateConfigDialog();
     if (PlayerInfo.PLAYFULLSCREEN)
         PlayerWindow->SubmenuSizeFullScreenClick();
     else
@@ -265,12 +264,6 @@ void TfrmMain::ReportUnwritableSettings()
     PostMessageBox(this, QMessageBox::Warning, QApplication::applicationDisplayName(),
                    QString::fromUtf8("설정 파일에 쓸 수 없습니다 (읽기 전용).\n바뀐 설정은 저장되지 않습니다.\n\n")
                        + QString::fromStdString(file));
-}
-
-void TfrmMain::CreateConfigDialog()
-{
-    if (TfrmConfig* dialog = ::CreateConfigDialog(this))
-        dialog->hide();
 }
 
 bool TfrmMain::FormCloseQuery()
