@@ -188,16 +188,16 @@ void TfrmMain::FormShow()
     PlayerControl->ClearList = [] { ShellClearList(); };
     PlayerControl->AddPaths = [](const std::vector<std::string>& paths) { ShellAddPaths(paths); };
     shellUi_ = std::make_unique<TShellUi>(*this);
-    new TMpris(*this);
 
     QWidget* playList = ShellPlayListForm();
     playList->setVisible(ConfigIni->PLAYLIST_VISIBLE);
     FullScreen = false;
     LoadSkin();
-    // The update check and the file named on the command line need nothing
-    // of this window but its being there; they run as soon as it is mapped
-    // instead of holding it back (the play starts the player process). The
-    // check only starts here; its answer arrives whenever the server gives it.
+    // The update check, the file named on the command line and the desktop
+    // bus need nothing of this window but its being there; they run as soon
+    // as it is mapped instead of holding it back (the play starts the player
+    // process). The check only starts there; its answer arrives whenever the
+    // server gives it.
     QTimer::singleShot(0, this, [this] { StartUpAfterShow(); });
 
     if (PlayerInfo.GENERALALWAYSTOP)
@@ -214,13 +214,16 @@ void TfrmMain::FormShow()
 void TfrmMain::StartUpAfterShow()
 {
     ReportUnwritableSettings();
-    CheckForUpdateAtStart();
     if (!arguments_.empty()) {
         OpenLocations(arguments_);
     } else if (PlayerInfo.GENERALLOADPLAYLIST) {
         // The last list is back, ready to play; nothing starts by itself.
         ShellLoadLastList(LastPlayListFile());
     }
+    // The player is on its way by now: the check (which loads the HTTP
+    // library) and the bus connection no longer hold it back.
+    CheckForUpdateAtStart();
+    new TMpris(*this);
 }
 
 void TfrmMain::OpenLocations(const std::vector<std::string>& locations)
