@@ -253,7 +253,7 @@ void TPlayList::rebuildIndex() const
     index_.clear();
     index_.reserve(::PlayListPaths.size());
     for (size_t i = 0; i < ::PlayListPaths.size(); ++i)
-        index_.emplace(::PlayListPaths[i], static_cast<int>(i));
+        index_.emplace(std::hash<std::string>{}(::PlayListPaths[i]), static_cast<int>(i));
     indexValid_ = true;
 }
 
@@ -267,8 +267,12 @@ void TPlayList::syncIndex() const
 int TPlayList::IndexOf(const std::string& location) const
 {
     syncIndex();
-    auto it = index_.find(location);
-    return it == index_.end() ? -1 : it->second;
+    int found = -1;
+    const auto [first, last] = index_.equal_range(std::hash<std::string>{}(location));
+    for (auto it = first; it != last; ++it)
+        if ((found < 0 || it->second < found) && ::PlayListPaths[static_cast<size_t>(it->second)] == location)
+            found = it->second;
+    return found;
 }
 
 void TPlayList::appendEntry(const std::string& location, const std::string& text)
@@ -276,7 +280,7 @@ void TPlayList::appendEntry(const std::string& location, const std::string& text
     syncIndex();
     ::PlayListPaths.push_back(location);
     view_.AppendItem(text);
-    index_.emplace(location, static_cast<int>(::PlayListPaths.size() - 1));
+    index_.emplace(std::hash<std::string>{}(location), static_cast<int>(::PlayListPaths.size() - 1));
 }
 
 void TPlayList::ClearList()

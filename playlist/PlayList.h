@@ -112,8 +112,10 @@ private:
     void syncIndex() const;
 
     PlayListView& view_;
-    // Location -> index in PlayListPaths.
-    mutable std::unordered_map<std::string, int> index_;
+    // Hash of a location -> its index in PlayListPaths, where the location
+    // itself is compared: a list of 100,000 entries keeps no second copy of
+    // every path.
+    mutable std::unordered_multimap<size_t, int> index_;
     mutable bool indexValid_ = false;
     // Folder listings and counts shared by the nested calls of one adding
     // operation.
