@@ -1,5 +1,6 @@
 #pragma once
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
@@ -16,13 +17,37 @@ class TSkinImage;
 class TFocusButton;
 class TfrmPlayList;
 
+// The texts of the list control, kept as UTF-8 and made into QStrings only
+// for the rows the view asks about: a list of 100,000 entries holds no item
+// object per entry.
+class TFileListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    const std::string& Text(int row) const { return texts_[static_cast<size_t>(row)]; }
+    void Append(std::vector<std::string>& texts);
+    void RemoveRow(int row);
+    // Every row anew (selection and current row are dropped).
+    void Reset(std::vector<std::string> texts);
+    void Swap(int a, int b);
+
+private:
+    std::vector<std::string> texts_;
+};
+
 // The list control: draws its own items (black, yellow text, 18 px per line,
 // long names wrapped), several items selectable.
-class TFileListBox : public QListWidget, public PlayListView {
+class TFileListBox : public QListView, public PlayListView {
     Q_OBJECT
 public:
     explicit TFileListBox(QWidget* parent = nullptr);
     ~TFileListBox() override;
+
+    // The focused row becomes this one, the only one selected.
+    void setCurrentRow(int row);
 
     int ItemCount() const override;
     std::string ItemText(int index) const override;
@@ -47,7 +72,8 @@ protected:
 
 private:
     void flush() const;
-    mutable QStringList pending_; // appended while updates are held
+    TFileListModel* model_;
+    mutable std::vector<std::string> pending_; // appended while updates are held
     int depth_ = 0;
 };
 
