@@ -275,12 +275,13 @@ int TPlayList::IndexOf(const std::string& location) const
     return found;
 }
 
-void TPlayList::appendEntry(const std::string& location, const std::string& text)
+void TPlayList::appendEntry(std::string location, const std::string& text)
 {
     syncIndex();
-    ::PlayListPaths.push_back(location);
+    const size_t hash = std::hash<std::string>{}(location);
+    ::PlayListPaths.push_back(std::move(location));
     view_.AppendItem(text);
-    index_.emplace(std::hash<std::string>{}(location), static_cast<int>(::PlayListPaths.size() - 1));
+    index_.emplace(hash, static_cast<int>(::PlayListPaths.size() - 1));
 }
 
 void TPlayList::ClearList()
@@ -600,15 +601,19 @@ void TPlayList::SortByName()
 
 bool TPlayList::LoadLastList(const std::string& file)
 {
-    const TPlayListFileContent content = ReadPlayListFile(file);
+    TPlayListFileContent content = ReadPlayListFile(file);
     if (!content.Read)
         return false;
     ClearList();
     {
         PlayListUpdateScope update(view_);
-        for (const std::string& location : content.Locations)
-            if (IndexOf(location) < 0)
-                appendEntry(location, EntryText(location));
+        ::PlayListPaths.reserve(content.Locations.size());
+        // The locations move into the list: a long list is not held twice.
+        for (std::string& location : content.Locations)
+            if (IndexOf(location) < 0) {
+                const std::string text = EntryText(location);
+                appendEntry(std::move(location), text);
+            }
     }
     PlayIndex = content.Current < Count() ? content.Current : Count() - 1;
     if (content.Missing > 0)

@@ -102,7 +102,7 @@ private:
     struct ScanCache;
     class ScanScope;
 
-    void appendEntry(const std::string& location, const std::string& text);
+    void appendEntry(std::string location, const std::string& text);
     // The location's index, appended first when absent.
     int ensureEntry(const std::string& location);
     int addNamedFile(const std::string& path, bool withSimilar);

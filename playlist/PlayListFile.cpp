@@ -9,7 +9,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -33,7 +32,9 @@ bool isRegular(const std::string& path)
 // in is read once, and a name it lists as a regular file needs no lookup of
 // its own: a saved list of 100,000 files would otherwise cost a path lookup
 // apiece. Anything else (a link, a type the folder does not tell, a name it
-// does not list) is looked up as before.
+// does not list) is looked up as before. Only the 64-bit hashes of the names
+// are kept (a folder of 100,000 files in 800 kB): two names sharing one are
+// too rare to matter, and would only keep an entry that then fails to open.
 class RegularFiles {
 public:
     bool Has(const std::string& path)
@@ -53,7 +54,9 @@ public:
                 folder.Read = true;
                 list(last_->first, folder.Regular);
             }
-            if (folder.Read && folder.Regular.contains(std::string_view(path).substr(slash + 1)))
+            if (folder.Read
+                && std::binary_search(folder.Regular.begin(), folder.Regular.end(),
+                                      std::hash<std::string_view>{}(std::string_view(path).substr(slash + 1))))
                 return true;
         }
         return isRegular(path);
@@ -65,7 +68,7 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    using Names = std::unordered_set<std::string, Hash, std::equal_to<>>;
+    using Names = std::vector<size_t>;   // sorted
     struct Folder {
         int Asked = 0;
         bool Read = false;
@@ -78,8 +81,9 @@ private:
             return;
         while (const dirent* e = ::readdir(dir))
             if (e->d_type == DT_REG)
-                regular.emplace(e->d_name);
+                regular.push_back(std::hash<std::string_view>{}(e->d_name));
         ::closedir(dir);
+        std::sort(regular.begin(), regular.end());
     }
     std::unordered_map<std::string, Folder, Hash, std::equal_to<>> folders_;
     std::pair<const std::string, Folder>* last_ = nullptr;
@@ -227,10 +231,11 @@ TPlayListFileContent ReadPlayListFile(const std::string& listPath)
     size_t slash = listPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : listPath.substr(0, slash + 1);
     int current = -1;
-    const auto entries = ParsePlayListText(text, extensionOfName(listPath), &current);
+    auto entries = ParsePlayListText(text, extensionOfName(listPath), &current);
+    std::string().swap(text);
     content.Locations.reserve(entries.size());
     RegularFiles files;
-    for (const TPlayListFileEntry& e : entries) {
+    for (TPlayListFileEntry& e : entries) {
         std::string location = ResolvePlayListEntry(e.Text, folder);
         bool found = !location.empty() && (IsAddressLocation(location) || files.Has(location));
         // A list written on Windows separates folders with backslashes.
@@ -240,6 +245,8 @@ TPlayListFileContent ReadPlayListFile(const std::string& listPath)
             location = ResolvePlayListEntry(slashed, folder);
             found = isRegular(location);
         }
+        // Let go of the entry's text at once: its room serves the next location.
+        std::string().swap(e.Text);
         if (!found) {
             ++content.Missing;
             continue;
