@@ -118,48 +118,76 @@ TfrmPlayList* theForm = nullptr;
 
 int TFileListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(texts_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant TFileListModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
-    const std::string& text = texts_[static_cast<size_t>(index.row())];
+    const std::string_view text = Text(index.row());
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void TFileListModel::Append(std::vector<std::string>& texts)
+std::string_view TFileListModel::Text(int row) const
 {
-    if (texts.empty())
+    const Span s = rows_[static_cast<size_t>(row)];
+    return std::string_view(bytes_).substr(s.Start, s.Size);
+}
+
+void TFileListModel::Add(std::string_view text)
+{
+    pending_.push_back({static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(text.size())});
+    bytes_.append(text);
+}
+
+void TFileListModel::Commit()
+{
+    if (pending_.empty())
         return;
     const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
-    if (texts_.empty())
-        texts_.swap(texts);
-    else
-        texts_.insert(texts_.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+    beginInsertRows(QModelIndex(), first, first + Pending() - 1);
+    rows_.insert(rows_.end(), pending_.begin(), pending_.end());
     endInsertRows();
-    texts.clear();
+    pending_.clear();
+    pending_.shrink_to_fit();
 }
 
 void TFileListModel::RemoveRow(int row)
 {
     beginRemoveRows(QModelIndex(), row, row);
-    texts_.erase(texts_.begin() + row);
+    rows_.erase(rows_.begin() + row);
     endRemoveRows();
 }
 
-void TFileListModel::Reset(std::vector<std::string> texts)
+void TFileListModel::Keep(const std::vector<char>& gone)
 {
     beginResetModel();
-    texts_ = std::move(texts);
+    std::string bytes;
+    std::vector<Span> rows;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (i >= gone.size() || !gone[i]) {
+            const std::string_view text = Text(static_cast<int>(i));
+            rows.push_back({static_cast<uint32_t>(bytes.size()), static_cast<uint32_t>(text.size())});
+            bytes.append(text);
+        }
+    bytes_.swap(bytes);
+    rows_.swap(rows);
+    endResetModel();
+}
+
+void TFileListModel::Clear()
+{
+    beginResetModel();
+    std::string().swap(bytes_);
+    std::vector<Span>().swap(rows_);
+    std::vector<Span>().swap(pending_);
     endResetModel();
 }
 
 void TFileListModel::Swap(int a, int b)
 {
-    std::swap(texts_[static_cast<size_t>(a)], texts_[static_cast<size_t>(b)]);
+    std::swap(rows_[static_cast<size_t>(a)], rows_[static_cast<size_t>(b)]);
     emit dataChanged(index(a), index(a));
     emit dataChanged(index(b), index(b));
 }
@@ -197,8 +225,7 @@ TFileListBox::~TFileListBox() = default;
 
 void TFileListBox::flush() const
 {
-    if (!pending_.empty())
-        model_->Append(pending_);
+    model_->Commit();
 }
 
 void TFileListBox::setCurrentRow(int row)
@@ -208,20 +235,20 @@ void TFileListBox::setCurrentRow(int row)
 
 int TFileListBox::ItemCount() const
 {
-    return model_->rowCount() + static_cast<int>(pending_.size());
+    return model_->rowCount() + model_->Pending();
 }
 
 std::string TFileListBox::ItemText(int index) const
 {
     flush();
-    return index >= 0 && index < model_->rowCount() ? model_->Text(index) : std::string();
+    return index >= 0 && index < model_->rowCount() ? std::string(model_->Text(index)) : std::string();
 }
 
 void TFileListBox::AppendItem(const std::string& text)
 {
     // The model hands over display text (UTF-8); the path itself is kept
     // byte for byte in PlayListPaths.
-    pending_.push_back(text);
+    model_->Add(text);
     if (depth_ == 0)
         flush();
 }
@@ -241,18 +268,12 @@ void TFileListBox::RemoveItems(const std::vector<int>& ascending)
     for (int i : ascending)
         if (i >= 0 && i < count)
             gone[static_cast<size_t>(i)] = 1;
-    std::vector<std::string> kept;
-    kept.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        if (!gone[static_cast<size_t>(i)])
-            kept.push_back(model_->Text(i));
-    model_->Reset(std::move(kept));
+    model_->Keep(gone);
 }
 
 void TFileListBox::ClearItems()
 {
-    pending_.clear();
-    model_->Reset({});
+    model_->Clear();
 }
 
 void TFileListBox::SwapItems(int a, int b)

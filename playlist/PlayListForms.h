@@ -5,8 +5,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PlayList.h"
@@ -17,9 +19,9 @@ class TSkinImage;
 class TFocusButton;
 class TfrmPlayList;
 
-// The texts of the list control, kept as UTF-8 and made into QStrings only
-// for the rows the view asks about: a list of 100,000 entries holds no item
-// object per entry.
+// The texts of the list control, kept as UTF-8 end to end in one buffer and
+// made into QStrings only for the rows the view asks about: a list of
+// 100,000 entries holds neither an item object nor a string per entry.
 class TFileListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -27,15 +29,27 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    const std::string& Text(int row) const { return texts_[static_cast<size_t>(row)]; }
-    void Append(std::vector<std::string>& texts);
+    std::string_view Text(int row) const;
+    // Takes a text while the views wait; Commit shows the taken ones as rows.
+    void Add(std::string_view text);
+    int Pending() const { return static_cast<int>(pending_.size()); }
+    void Commit();
     void RemoveRow(int row);
-    // Every row anew (selection and current row are dropped).
-    void Reset(std::vector<std::string> texts);
+    // Keeps the rows not marked gone (selection and current row are dropped).
+    void Keep(const std::vector<char>& gone);
+    // No rows, nothing pending.
+    void Clear();
     void Swap(int a, int b);
 
 private:
-    std::vector<std::string> texts_;
+    struct Span {
+        uint32_t Start;
+        uint32_t Size;
+    };
+    // Removed rows leave their bytes here until the next Keep or Clear.
+    std::string bytes_;
+    std::vector<Span> rows_;
+    std::vector<Span> pending_;
 };
 
 // The list control: draws its own items (black, yellow text, 18 px per line,
@@ -72,8 +86,7 @@ protected:
 
 private:
     void flush() const;
-    TFileListModel* model_;
-    mutable std::vector<std::string> pending_; // appended while updates are held
+    TFileListModel* model_;   // holds what is appended while updates are held
     int depth_ = 0;
 };
 
