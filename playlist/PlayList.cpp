@@ -17,6 +17,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +30,9 @@
 #include "FilePaths.h"
 
 namespace {
+
+// Saved lists at least this long give their reading's freed heap back.
+constexpr size_t TrimAfterEntries = 10000;
 
 // The one list of media extensions: folders, similar files and the open
 // dialogs take these. A file named explicitly plays whatever its extension.
@@ -618,6 +624,15 @@ bool TPlayList::LoadLastList(const std::string& file)
     PlayIndex = content.Current < Count() ? content.Current : Count() - 1;
     if (content.Missing > 0)
         queueSkippedNotice(content.Missing);
+#ifdef __GLIBC__
+    // Reading a long list leaves megabytes of freed room in the heap (the
+    // file's text, its entries); hand the pages back rather than keep them
+    // for the rest of the run.
+    if (content.Locations.size() >= TrimAfterEntries) {
+        content = {};
+        ::malloc_trim(0);
+    }
+#endif
     return true;
 }
 
