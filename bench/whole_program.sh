@@ -1,39 +1,40 @@
 #!/usr/bin/env bash
-# Whole-program benchmark: the built TovanPlayer plays a 25 fps video clip and
-# an MP3 under its own Xvfb; over 30 s of playback it measures the player
-# process's own CPU time (children excluded), its peak resident memory, the
-# CPU time MPlayer spent in the same window, and the time from exec to the
-# first mapped main window. One warm-up, then REPEATS runs; medians printed.
-#
-# Then the seek-bar preview's cost to playback: on the video, the playing
-# MPlayer's CPU time over HOVER_WINDOW s with the pointer resting on the
-# picture and over as long with it sweeping the seek bar (previews asked for
-# all the while), in the same run, the order changing from run to run. Both
-# windows move the pointer as often; only where differs. Printed: both
-# medians, the median of the runs' ratios and how many preview processes ran.
+# Whole-program benchmark: the built TovanPlayer and the floor of a Qt
+# front-end (floor_player: one frameless window, MPlayer embedded by -wid,
+# every line MPlayer prints read and dropped) play a 25 fps video clip and an
+# MP3, each run under its own Xvfb, the two programs interleaved so both see
+# the same machine. Over 30 s of playback it measures the front-end process's
+# own CPU time (children excluded), its peak resident memory, the CPU time
+# MPlayer spent in the same window, the time from exec to the first mapped
+# window and the time from exec to MPlayer started (the file named on the
+# command line). One warm-up pair, then REPEATS pairs; per figure the medians
+# of the player and of the floor and their ratio are printed.
 #
 #   bench/whole_program.sh [build-folder]
 #
 # Environment: REPEATS (3), WINDOW (seconds measured, 30), SETTLE (seconds of
-# playback before the window opens, 1), HOVER_WINDOW (15), ONLY=playback or
-# ONLY=hover runs one part, KEEP=1 keeps the run folders.
+# playback before the window opens, 1), KEEP=1 keeps the run folders,
+# FIRST_DISPLAY (100): the Xvfb displays are the free ones from there up.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
 PROGRAM="$BUILD/bin/TovanPlayer"
+FLOOR="$BUILD/bin/floor_player"
 MEDIA="$BUILD/bench-media"
 REPEATS=${REPEATS:-3}
 WINDOW=${WINDOW:-30}
 SETTLE=${SETTLE:-1}
-HOVER_WINDOW=${HOVER_WINDOW:-15}
-ONLY=${ONLY:-}
+FIRST_DISPLAY=${FIRST_DISPLAY:-100}
 CLK_TCK=$(getconf CLK_TCK)
 
-for tool in ffmpeg Xvfb openbox cc xdotool; do
+for tool in ffmpeg Xvfb openbox cc mplayer; do
     command -v "$tool" >/dev/null || { echo "whole_program: $tool is missing" >&2; exit 2; }
 done
-[ -x "$PROGRAM" ] || { echo "whole_program: build $PROGRAM first" >&2; exit 2; }
+for built in "$PROGRAM" "$FLOOR"; do
+    [ -x "$built" ] || { echo "whole_program: build $built first" >&2; exit 2; }
+done
+MPLAYER=$(command -v mplayer)
 mkdir -p "$MEDIA"
 
 # The test media, made once.
@@ -57,6 +58,11 @@ MAPWAIT="$MEDIA/mapwait"
 if [ ! -x "$MAPWAIT" ] || [ "$ROOT/bench/mapwait.c" -nt "$MAPWAIT" ]; then
     cc -O2 -o "$MAPWAIT" "$ROOT/bench/mapwait.c" -lX11
 fi
+# The start watcher: reports the program's first child that runs MPlayer.
+CHILDWAIT="$MEDIA/childwait"
+if [ ! -x "$CHILDWAIT" ] || [ "$ROOT/bench/childwait.c" -nt "$CHILDWAIT" ]; then
+    cc -O2 -o "$CHILDWAIT" "$ROOT/bench/childwait.c"
+fi
 
 # utime + stime of one process in clock ticks (children not counted).
 cpu_ticks() {
@@ -70,16 +76,6 @@ cpu_ticks() {
 
 children_of() {
     cat /proc/"$1"/task/*/children 2>/dev/null | tr ' ' '\n' | sed '/^$/d'
-}
-
-# On-CPU time of all a process's threads in nanoseconds (schedstat): the
-# tick counts above would round the preview part's shorter windows too much.
-cpu_ns() {
-    local f ns total=0
-    for f in /proc/"$1"/task/*/schedstat; do
-        read -r ns _ 2>/dev/null < "$f" && total=$((total + ns))
-    done
-    echo "$total"
 }
 
 ticks_to_seconds() { awk -v t="$1" -v hz="$CLK_TCK" 'BEGIN { printf "%.2f", t / hz }'; }
@@ -100,10 +96,10 @@ fail() {
     exit 1
 }
 
-# Starts the program on the media in the run folder $run under its own X
-# server; sets PLAYER, MPLAYER (its child) and STARTUP_MS.
-start_run() {
-    local media=$1
+# One run of the player or of the floor: prints
+# "cpu_s rss_kb mplayer_cpu_s window_ms mplayer_started_ms".
+run_once() {
+    local program=$1 media=$2 run=$3
     rm -rf "$run"
     mkdir -p "$run"/{home,config,data,cache,runtime,registry}
     chmod 700 "$run/runtime"
@@ -114,13 +110,24 @@ start_run() {
     mkdir -p "$run/data/TovanPlayer/mplayer"
     printf 'ao=null\n' > "$run/data/TovanPlayer/mplayer/config"
 
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$run/display" >"$run/xvfb.log" 2>&1 &
-    STARTED_PIDS+=($!)
-    local display="" i
-    for i in $(seq 400); do
-        display=$(cat "$run/display" 2>/dev/null || true)
-        [ -n "$display" ] && break
-        sleep 0.05
+    # A display number nobody uses (the lower ones belong to other sessions);
+    # a lost race for one moves on to the next.
+    local display="" n i xvfb
+    for n in $(seq "$FIRST_DISPLAY" $((FIRST_DISPLAY + 200))); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$run/xvfb.log" 2>&1 &
+        xvfb=$!
+        for i in $(seq 400); do
+            [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb" 2>/dev/null && { display=$n; break; }
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.025
+        done
+        if [ -n "$display" ]; then
+            STARTED_PIDS+=("$xvfb")
+            break
+        fi
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
     done
     [ -n "$display" ] || fail "Xvfb did not start"
     export DISPLAY=":$display"
@@ -128,7 +135,9 @@ start_run() {
     STARTED_PIDS+=($!)
     sleep 0.5
 
-    "$MAPWAIT" TovanPlayer 300 300 20 >"$run/mapped" 2>"$run/mapwait.log" &
+    local class=TovanPlayer
+    [ "$program" = floor ] && class=floor_player
+    "$MAPWAIT" "$class" 300 300 20 >"$run/mapped" 2>"$run/mapwait.log" &
     local watcher=$!
     STARTED_PIDS+=("$watcher")
     for i in $(seq 500); do grep -q ready "$run/mapwait.log" 2>/dev/null && break; sleep 0.02; done
@@ -139,14 +148,23 @@ start_run() {
             XDG_CACHE_HOME="$run/cache" XDG_RUNTIME_DIR="$run/runtime" \
             TOVAN_REGISTRY_DIR="$run/registry"
         echo "$EPOCHREALTIME" > "$run/exec"
-        exec "$PROGRAM" "$media" >"$run/player.log" 2>&1
+        if [ "$program" = floor ]; then
+            exec "$FLOOR" "$MPLAYER" "$media" -ao null >"$run/player.log" 2>&1
+        else
+            exec "$PROGRAM" "$media" >"$run/player.log" 2>&1
+        fi
     ) &
     local player=$!
     STARTED_PIDS+=("$player")
+    "$CHILDWAIT" "$player" 20 >"$run/started" 2>"$run/childwait.log" &
+    local starter=$!
+    STARTED_PIDS+=("$starter")
 
     wait "$watcher" || fail "no main window"
-    local startup_ms
+    wait "$starter" || fail "MPlayer was not started"
+    local startup_ms started_ms
     startup_ms=$(awk '{ getline e < "'"$run/exec"'"; printf "%.0f", ($1 - e) * 1000 }' "$run/mapped")
+    started_ms=$(awk '{ getline e < "'"$run/exec"'"; printf "%.0f", ($1 - e) * 1000 }' "$run/started")
 
     # MPlayer is the player's child once it runs.
     local mplayer="" c
@@ -156,172 +174,70 @@ start_run() {
         sleep 0.05
     done
     [ -n "$mplayer" ] || fail "MPlayer did not start"
-    PLAYER=$player MPLAYER=$mplayer STARTUP_MS=$startup_ms
-}
-
-end_run() {
-    kill "$MPLAYER" 2>/dev/null || true
-    cleanup
-    wait 2>/dev/null || true
-    [ "${KEEP:-0}" = 1 ] || rm -rf "$run"
-}
-
-# One run: prints "cpu_s rss_kb mplayer_cpu_s startup_ms".
-run_once() {
-    local run=$2
-    start_run "$1"
     sleep "$SETTLE"
 
     local p0 m0 p1 m1 rss
-    p0=$(cpu_ticks "$PLAYER"); m0=$(cpu_ticks "$MPLAYER")
+    p0=$(cpu_ticks "$player"); m0=$(cpu_ticks "$mplayer")
     sleep "$WINDOW"
-    p1=$(cpu_ticks "$PLAYER"); m1=$(cpu_ticks "$MPLAYER")
-    rss=$(awk '/^VmHWM:/ { print $2 }' "/proc/$PLAYER/status")
-    if [ ! -d "/proc/$MPLAYER" ]; then
+    p1=$(cpu_ticks "$player"); m1=$(cpu_ticks "$mplayer")
+    rss=$(awk '/^VmHWM:/ { print $2 }' "/proc/$player/status")
+    if [ ! -d "/proc/$mplayer" ]; then
         fail "MPlayer ended before the window closed"
     fi
-    end_run
-    echo "$(ticks_to_seconds $((p1 - p0))) $rss $(ticks_to_seconds $((m1 - m0))) $STARTUP_MS"
-}
 
-now_us() { local t=$EPOCHREALTIME; echo $(( 10#${t/./} )); }
-
-# Adds the player's children running a preview (one frame to a picture) to
-# the PREVIEWS set; builtins only, called between pointer moves.
-note_previews() {
-    local list kid kids arg args frames pictures
-    for list in /proc/"$PLAYER"/task/*/children; do
-        # The list has no closing newline: read reports an end of file.
-        kids=()
-        read -r -a kids 2>/dev/null < "$list" || true
-        for kid in "${kids[@]}"; do
-            [ "$kid" = "$MPLAYER" ] && continue
-            mapfile -d '' args 2>/dev/null < "/proc/$kid/cmdline" || continue
-            frames=0 pictures=0
-            for arg in "${args[@]}"; do
-                [ "$arg" = -frames ] && frames=1
-                [[ $arg == png:* ]] && pictures=1
-            done
-            if [ $frames = 1 ] && [ $pictures = 1 ]; then PREVIEWS[$kid]=1; fi
-        done
-    done
-    return 0
-}
-
-# Moves the pointer for $1 seconds: along the seek bar to and fro in small
-# steps ("sweep": each step a newer preview request, a rest now and then so a
-# picture is finished), or as often onto the middle of the picture ("rest").
-move_pointer() {
-    local seconds=$1 how=$2 x step=14 dir=1 moves=0 end
-    end=$(( $(now_us) + seconds * 1000000 ))
-    x=$SEEK_LEFT
-    while [ "$(now_us)" -lt "$end" ]; do
-        if [ "$how" = sweep ]; then
-            xdotool mousemove "$x" "$SEEK_Y"
-            if [ $((x + dir * step)) -gt "$SEEK_RIGHT" ] || [ $((x + dir * step)) -lt "$SEEK_LEFT" ]; then
-                dir=$(( -dir ))
-            fi
-            x=$(( x + dir * step ))
-        else
-            xdotool mousemove "$MIDDLE_X" "$MIDDLE_Y"
-        fi
-        note_previews
-        moves=$((moves + 1))
-        if [ $((moves % 12)) = 0 ]; then sleep 0.6; else sleep 0.04; fi
-    done
-}
-
-# MPlayer's CPU seconds over HOVER_WINDOW s of pointer moves of the kind $1
-# go to WINDOW_CPU, the preview processes seen to PREVIEWS.
-hover_window() {
-    local m0 m1
-    PREVIEWS=()
-    m0=$(cpu_ns "$MPLAYER")
-    move_pointer "$HOVER_WINDOW" "$1"
-    m1=$(cpu_ns "$MPLAYER")
-    [ -d "/proc/$MPLAYER" ] || fail "MPlayer ended before the window closed"
-    WINDOW_CPU=$(awk -v ns=$((m1 - m0)) 'BEGIN { printf "%.3f", ns / 1e9 }')
-}
-
-# One run of the preview part, the window without hovering first or second
-# ($3: rest-first, sweep-first): prints "rest_cpu_s sweep_cpu_s previews".
-hover_once() {
-    local run=$2 order=$3 wid rest sweep unasked swept
-    start_run "$1"
-    wid=$(xdotool search --sync --onlyvisible --pid "$PLAYER" 2>/dev/null | head -n 1)
-    [ -n "$wid" ] || fail "no window to hover"
-    # The window takes the video's size with the first picture.
-    local i X Y WIDTH=0 HEIGHT
-    for i in $(seq 100); do
-        eval "$(xdotool getwindowgeometry --shell "$wid")"
-        [ "$WIDTH" -gt 640 ] && break
-        sleep 0.1
-    done
-    [ "$WIDTH" -gt 640 ] || fail "the window never took the video's size"
-    # The seek line: 52 px above the window's bottom, from 122 px in to 102 px
-    # before the right edge.
-    SEEK_Y=$((Y + HEIGHT - 52)) SEEK_LEFT=$((X + 122)) SEEK_RIGHT=$((X + WIDTH - 102))
-    MIDDLE_X=$((X + WIDTH / 2)) MIDDLE_Y=$((Y + HEIGHT / 2))
-    xdotool mousemove "$MIDDLE_X" "$MIDDLE_Y"
-    sleep "$SETTLE"
-
-    declare -gA PREVIEWS=()
-    if [ "$order" = rest-first ]; then
-        hover_window rest
-        rest=$WINDOW_CPU unasked=${#PREVIEWS[@]}
-    fi
-    hover_window sweep
-    sweep=$WINDOW_CPU swept=${#PREVIEWS[@]}
-    if [ "$order" != rest-first ]; then
-        # Off the seek bar the preview in flight ends.
-        xdotool mousemove "$MIDDLE_X" "$MIDDLE_Y"
-        sleep 1
-        hover_window rest
-        rest=$WINDOW_CPU unasked=${#PREVIEWS[@]}
-    fi
-    end_run
-    # Without these the two figures would not be what they are printed as.
-    [ "$unasked" = 0 ] || fail "$unasked preview processes ran with the pointer off the seek bar"
-    [ "$swept" -gt 0 ] || fail "no preview process ran while the pointer swept the seek bar"
-    echo "$rest $sweep $swept"
+    kill "$mplayer" 2>/dev/null || true
+    cleanup
+    wait 2>/dev/null || true
+    [ "${KEEP:-0}" = 1 ] || rm -rf "$run"
+    echo "$(ticks_to_seconds $((p1 - p0))) $rss $(ticks_to_seconds $((m1 - m0))) $startup_ms $started_ms"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tovan-bench.XXXXXX")
-if [ "$ONLY" != hover ]; then
-echo "TovanPlayer whole-program benchmark: ${WINDOW} s of playback, 1 warm-up + $REPEATS runs, medians"
-printf '%-6s %12s %12s %14s %12s\n' media player_cpu_s peak_rss_MB mplayer_cpu_s startup_ms
+echo "TovanPlayer whole-program benchmark: ${WINDOW} s of playback, 1 warm-up + $REPEATS runs of the player and of the floor, interleaved; medians"
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+# Figures: column of run_once's line, name, unit, scale, budget (ratio).
+FIGURES=(
+    "1|front-end CPU over ${WINDOW} s|s|1|1.0"
+    "2|peak memory (VmHWM)|MB|0.001024|1.4"
+    "4|exec to first mapped window|ms|1|1.3"
+    "5|exec to MPlayer started (file on the command line)|ms|1|1.3"
+    "3|MPlayer CPU over ${WINDOW} s|s|1|"
+)
+TABLE=()
 for kind in video mp3; do
     if [ "$kind" = video ]; then media=$CLIP; else media=$SONG; fi
-    results=()
+    player_results=()
+    floor_results=()
     for r in $(seq 0 "$REPEATS"); do
-        line=$(run_once "$media" "$WORK/$kind-$r") || exit 1
-        [ "$r" -gt 0 ] && results+=("$line")
-        echo "  $kind run $r: cpu=$(cut -d' ' -f1 <<<"$line")s rss=$(cut -d' ' -f2 <<<"$line")kB mplayer=$(cut -d' ' -f3 <<<"$line")s startup=$(cut -d' ' -f4 <<<"$line")ms" >&2
+        # Which of the two goes first alternates, so neither always meets
+        # a cold cache or the other helpers' busier moments.
+        order="player floor"
+        [ $((r % 2)) = 1 ] && order="floor player"
+        for program in $order; do
+            line=$(run_once "$program" "$media" "$WORK/$kind-$program-$r") || exit 1
+            if [ "$r" -gt 0 ]; then
+                if [ "$program" = player ]; then player_results+=("$line"); else floor_results+=("$line"); fi
+            fi
+            read -r c m mc w s <<<"$line"
+            echo "  $kind $program run $r: cpu=${c}s rss=${m}kB mplayer=${mc}s window=${w}ms mplayer_started=${s}ms" >&2
+        done
     done
-    col() { printf '%s\n' "${results[@]}" | cut -d' ' -f"$1" | median; }
-    printf '%-6s %12s %12s %14s %12s\n' "$kind" "$(col 1)" \
-        "$(awk -v k="$(col 2)" 'BEGIN { printf "%.1f", k * 1024 / 1000000 }')" "$(col 3)" "$(col 4)"
+    for figure in "${FIGURES[@]}"; do
+        IFS='|' read -r column name unit scale budget <<<"$figure"
+        p=$(printf '%s\n' "${player_results[@]}" | cut -d' ' -f"$column" | median)
+        f=$(printf '%s\n' "${floor_results[@]}" | cut -d' ' -f"$column" | median)
+        TABLE+=("$(awk -v k="$kind" -v n="$name" -v u="$unit" -v sc="$scale" -v b="$budget" -v p="$p" -v f="$f" 'BEGIN {
+            fmt = (u == "ms") ? "%.0f" : (u == "MB" ? "%.1f" : "%.2f")
+            pv = sprintf(fmt, p * sc); fv = sprintf(fmt, f * sc)
+            ratio = (f > 0) ? sprintf("%.2fx", p / f) : "-"
+            verdict = (b == "") ? "" : ((f > 0 && p / f <= b + 1e-9) ? "met (<= " b "x)" : "NOT met (<= " b "x)")
+            printf "%-52s %-5s %9s %9s %7s  %s", n " (" u ")", k, pv, fv, ratio, verdict }')")
+    done
 done
-echo "budgets: player_cpu_s <= 0.08 (video), <= 0.15 (mp3); peak_rss_MB <= 50 (1 MB = 10^6 bytes); startup_ms <= 120"
-fi
-
-if [ "$ONLY" != playback ]; then
-echo "Seek-bar preview: the playing MPlayer's CPU over ${HOVER_WINDOW} s with the pointer resting on the picture" \
-    "and sweeping the seek bar, 1 warm-up + $REPEATS runs, medians"
-printf '%-6s %16s %17s %12s %10s\n' media rest_mplayer_cpu_s sweep_mplayer_cpu_s sweep/rest previews
-results=()
-for r in $(seq 0 "$REPEATS"); do
-    if [ $((r % 2)) = 0 ]; then order=rest-first; else order=sweep-first; fi
-    line=$(hover_once "$CLIP" "$WORK/hover-$r" "$order") || exit 1
-    read -r rest sweep previews <<<"$line"
-    ratio=$(awk -v a="$rest" -v b="$sweep" 'BEGIN { if (a > 0) printf "%.3f", b / a; else print "inf" }')
-    [ "$r" -gt 0 ] && results+=("$line $ratio")
-    echo "  hover run $r ($order): rest=${rest}s sweep=${sweep}s ratio=$ratio previews=$previews" >&2
-done
-col() { printf '%s\n' "${results[@]}" | cut -d' ' -f"$1" | median; }
-printf '%-6s %16s %17s %12s %10s\n' video "$(col 1)" "$(col 2)" "$(col 4)" "$(col 3)"
-echo "budget: sweep/rest <= 1.10 (the preview runs in processes of its own)"
-fi
 rmdir "$WORK" 2>/dev/null || true
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-52s %-5s %9s %9s %7s  %s\n' figure media player floor ratio budget
+printf '%s\n' "${TABLE[@]}"
+echo "(1 MB = 10^6 bytes; ratios are the player's median over the floor's, both from this run)"

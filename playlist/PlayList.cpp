@@ -17,6 +17,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +30,9 @@
 #include "FilePaths.h"
 
 namespace {
+
+// Saved lists at least this long give their reading's freed heap back.
+constexpr size_t TrimAfterEntries = 10000;
 
 // The one list of media extensions: folders, similar files and the open
 // dialogs take these. A file named explicitly plays whatever its extension.
@@ -364,7 +370,7 @@ void TPlayList::rebuildIndex() const
     index_.clear();
     index_.reserve(::PlayListPaths.size());
     for (size_t i = 0; i < ::PlayListPaths.size(); ++i)
-        index_.emplace(::PlayListPaths[i], static_cast<int>(i));
+        index_.emplace(std::hash<std::string>{}(::PlayListPaths[i]), static_cast<int>(i));
     indexValid_ = true;
 }
 
@@ -378,16 +384,21 @@ void TPlayList::syncIndex() const
 int TPlayList::IndexOf(const std::string& location) const
 {
     syncIndex();
-    auto it = index_.find(location);
-    return it == index_.end() ? -1 : it->second;
+    int found = -1;
+    const auto [first, last] = index_.equal_range(std::hash<std::string>{}(location));
+    for (auto it = first; it != last; ++it)
+        if ((found < 0 || it->second < found) && ::PlayListPaths[static_cast<size_t>(it->second)] == location)
+            found = it->second;
+    return found;
 }
 
-void TPlayList::appendEntry(const std::string& location, const std::string& text)
+void TPlayList::appendEntry(std::string location, const std::string& text)
 {
     syncIndex();
-    ::PlayListPaths.push_back(location);
+    const size_t hash = std::hash<std::string>{}(location);
+    ::PlayListPaths.push_back(std::move(location));
     view_->AppendItem(text);
-    index_.emplace(location, static_cast<int>(::PlayListPaths.size() - 1));
+    index_.emplace(hash, static_cast<int>(::PlayListPaths.size() - 1));
 }
 
 void TPlayList::ClearList()
@@ -691,19 +702,32 @@ void TPlayList::SortByName()
 
 bool TPlayList::LoadLastList(const std::string& file)
 {
-    const TPlayListFileContent content = ReadPlayListFile(file);
+    TPlayListFileContent content = ReadPlayListFile(file);
     if (!content.Read)
         return false;
     ClearList();
     {
         PlayListUpdateScope update(*view_);
-        for (const std::string& location : content.Locations)
-            if (IndexOf(location) < 0)
-                appendEntry(location, EntryText(location));
+        ::PlayListPaths.reserve(content.Locations.size());
+        // The locations move into the list: a long list is not held twice.
+        for (std::string& location : content.Locations)
+            if (IndexOf(location) < 0) {
+                const std::string text = EntryText(location);
+                appendEntry(std::move(location), text);
+            }
     }
     PlayIndex = content.Current < Count() ? content.Current : Count() - 1;
     if (content.Missing > 0)
         queueSkippedNotice(content.Missing);
+#ifdef __GLIBC__
+    // Reading a long list leaves megabytes of freed room in the heap (the
+    // file's text, its entries); hand the pages back rather than keep them
+    // for the rest of the run.
+    if (content.Locations.size() >= TrimAfterEntries) {
+        content = {};
+        ::malloc_trim(0);
+    }
+#endif
     return true;
 }
 

@@ -111,7 +111,7 @@ private:
     struct ScanCache;
     class ScanScope;
 
-    void appendEntry(const std::string& location, const std::string& text);
+    void appendEntry(std::string location, const std::string& text);
     // The location's index, appended first when absent.
     int ensureEntry(const std::string& location);
     int addNamedFile(const std::string& path, bool withSimilar);
@@ -123,8 +123,10 @@ private:
     // The entries' texts and selection while no control shows them.
     std::unique_ptr<PlayListView> store_;
     PlayListView* view_;
-    // Location -> index in PlayListPaths.
-    mutable std::unordered_map<std::string, int> index_;
+    // Hash of a location -> its index in PlayListPaths, where the location
+    // itself is compared: a list of 100,000 entries keeps no second copy of
+    // every path.
+    mutable std::unordered_multimap<size_t, int> index_;
     mutable bool indexValid_ = false;
     // Folder listings and counts shared by the nested calls of one adding
     // operation.

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace {
 
@@ -25,6 +27,67 @@ bool isRegular(const std::string& path)
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+// Whether the paths of a list name regular files. A folder many entries lie
+// in is read once, and a name it lists as a regular file needs no lookup of
+// its own: a saved list of 100,000 files would otherwise cost a path lookup
+// apiece. Anything else (a link, a type the folder does not tell, a name it
+// does not list) is looked up as before. Only the 64-bit hashes of the names
+// are kept (a folder of 100,000 files in 800 kB): two names sharing one are
+// too rare to matter, and would only keep an entry that then fails to open.
+class RegularFiles {
+public:
+    bool Has(const std::string& path)
+    {
+        const size_t slash = path.rfind('/');
+        if (slash != std::string::npos && slash + 1 < path.size()) {
+            const std::string_view folderPart(path.data(), slash + 1);
+            // Entries of one folder mostly follow each other.
+            if (!last_ || last_->first != folderPart) {
+                auto it = folders_.find(folderPart);
+                if (it == folders_.end())
+                    it = folders_.emplace(std::string(folderPart), Folder{}).first;
+                last_ = &*it;
+            }
+            Folder& folder = last_->second;
+            if (!folder.Read && ++folder.Asked >= ListedAfter) {
+                folder.Read = true;
+                list(last_->first, folder.Regular);
+            }
+            if (folder.Read
+                && std::binary_search(folder.Regular.begin(), folder.Regular.end(),
+                                      std::hash<std::string_view>{}(std::string_view(path).substr(slash + 1))))
+                return true;
+        }
+        return isRegular(path);
+    }
+
+private:
+    static constexpr int ListedAfter = 64;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Names = std::vector<size_t>;   // sorted
+    struct Folder {
+        int Asked = 0;
+        bool Read = false;
+        Names Regular;
+    };
+    static void list(const std::string& folder, Names& regular)
+    {
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir)
+            return;
+        while (const dirent* e = ::readdir(dir))
+            if (e->d_type == DT_REG)
+                regular.push_back(std::hash<std::string_view>{}(e->d_name));
+        ::closedir(dir);
+        std::sort(regular.begin(), regular.end());
+    }
+    std::unordered_map<std::string, Folder, Hash, std::equal_to<>> folders_;
+    std::pair<const std::string, Folder>* last_ = nullptr;
+};
 
 int hexValue(char c)
 {
@@ -168,10 +231,13 @@ TPlayListFileContent ReadPlayListFile(const std::string& listPath)
     size_t slash = listPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : listPath.substr(0, slash + 1);
     int current = -1;
-    const auto entries = ParsePlayListText(text, extensionOfName(listPath), &current);
-    for (const TPlayListFileEntry& e : entries) {
+    auto entries = ParsePlayListText(text, extensionOfName(listPath), &current);
+    std::string().swap(text);
+    content.Locations.reserve(entries.size());
+    RegularFiles files;
+    for (TPlayListFileEntry& e : entries) {
         std::string location = ResolvePlayListEntry(e.Text, folder);
-        bool found = !location.empty() && (IsAddressLocation(location) || isRegular(location));
+        bool found = !location.empty() && (IsAddressLocation(location) || files.Has(location));
         // A list written on Windows separates folders with backslashes.
         if (!found && !location.empty() && !IsAddressLocation(location) && e.Text.find('\\') != std::string::npos) {
             std::string slashed = e.Text;
@@ -179,6 +245,8 @@ TPlayListFileContent ReadPlayListFile(const std::string& listPath)
             location = ResolvePlayListEntry(slashed, folder);
             found = isRegular(location);
         }
+        // Let go of the entry's text at once: its room serves the next location.
+        std::string().swap(e.Text);
         if (!found) {
             ++content.Missing;
             continue;

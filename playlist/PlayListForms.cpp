@@ -66,7 +66,7 @@ int wrappedLines(const QString& text, const QFont& font, int width)
 // 18 pixels per line.
 class FileItemDelegate : public QStyledItemDelegate {
 public:
-    explicit FileItemDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    explicit FileItemDelegate(QListView* list) : QStyledItemDelegate(list), list_(list) {}
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -107,7 +107,7 @@ public:
 
 private:
     int textWidth() const { return list_->viewport()->width() - 2 * TextIndent; }
-    QListWidget* list_;
+    QListView* list_;
 };
 
 TfrmPlayList* theForm = nullptr;
@@ -116,8 +116,85 @@ TfrmPlayList* theForm = nullptr;
 
 // ---- list control ---------------------------------------------------------
 
-TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent)
+int TFileListModel::rowCount(const QModelIndex& parent) const
 {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant TFileListModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+        return {};
+    const std::string_view text = Text(index.row());
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string_view TFileListModel::Text(int row) const
+{
+    const Span s = rows_[static_cast<size_t>(row)];
+    return std::string_view(bytes_).substr(s.Start, s.Size);
+}
+
+void TFileListModel::Add(std::string_view text)
+{
+    pending_.push_back({static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(text.size())});
+    bytes_.append(text);
+}
+
+void TFileListModel::Commit()
+{
+    if (pending_.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + Pending() - 1);
+    rows_.insert(rows_.end(), pending_.begin(), pending_.end());
+    endInsertRows();
+    pending_.clear();
+    pending_.shrink_to_fit();
+}
+
+void TFileListModel::RemoveRow(int row)
+{
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void TFileListModel::Keep(const std::vector<char>& gone)
+{
+    beginResetModel();
+    std::string bytes;
+    std::vector<Span> rows;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (i >= gone.size() || !gone[i]) {
+            const std::string_view text = Text(static_cast<int>(i));
+            rows.push_back({static_cast<uint32_t>(bytes.size()), static_cast<uint32_t>(text.size())});
+            bytes.append(text);
+        }
+    bytes_.swap(bytes);
+    rows_.swap(rows);
+    endResetModel();
+}
+
+void TFileListModel::Clear()
+{
+    beginResetModel();
+    std::string().swap(bytes_);
+    std::vector<Span>().swap(rows_);
+    std::vector<Span>().swap(pending_);
+    endResetModel();
+}
+
+void TFileListModel::Swap(int a, int b)
+{
+    std::swap(rows_[static_cast<size_t>(a)], rows_[static_cast<size_t>(b)]);
+    emit dataChanged(index(a), index(a));
+    emit dataChanged(index(b), index(b));
+}
+
+TFileListBox::TFileListBox(QWidget* parent) : QListView(parent), model_(new TFileListModel(this))
+{
+    setModel(model_);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -148,73 +225,64 @@ TFileListBox::~TFileListBox() = default;
 
 void TFileListBox::flush() const
 {
-    if (pending_.isEmpty())
-        return;
-    auto* self = const_cast<TFileListBox*>(this);
-    self->addItems(pending_);
-    pending_.clear();
+    model_->Commit();
+}
+
+void TFileListBox::setCurrentRow(int row)
+{
+    setCurrentIndex(model_->index(row));
 }
 
 int TFileListBox::ItemCount() const
 {
-    return count() + static_cast<int>(pending_.size());
+    return model_->rowCount() + model_->Pending();
 }
 
 std::string TFileListBox::ItemText(int index) const
 {
     flush();
-    QListWidgetItem* it = item(index);
-    return it ? it->text().toStdString() : std::string();
+    return index >= 0 && index < model_->rowCount() ? std::string(model_->Text(index)) : std::string();
 }
 
 void TFileListBox::AppendItem(const std::string& text)
 {
     // The model hands over display text (UTF-8); the path itself is kept
     // byte for byte in PlayListPaths.
-    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (depth_ > 0)
-        pending_.append(shown);
-    else
-        addItem(shown);
+    model_->Add(text);
+    if (depth_ == 0)
+        flush();
 }
 
 void TFileListBox::RemoveItems(const std::vector<int>& ascending)
 {
     flush();
+    const int count = model_->rowCount();
     if (ascending.size() <= 32) {
         for (auto it = ascending.rbegin(); it != ascending.rend(); ++it)
-            delete takeItem(*it);
+            if (*it >= 0 && *it < count)
+                model_->RemoveRow(*it);
         return;
     }
     // Taking many rows one by one costs a model update each; rebuild instead.
-    QStringList kept;
-    std::vector<char> gone(static_cast<size_t>(count()), 0);
+    std::vector<char> gone(static_cast<size_t>(count), 0);
     for (int i : ascending)
-        if (i >= 0 && i < count())
+        if (i >= 0 && i < count)
             gone[static_cast<size_t>(i)] = 1;
-    for (int i = 0; i < count(); ++i)
-        if (!gone[static_cast<size_t>(i)])
-            kept.append(item(i)->text());
-    clear();
-    addItems(kept);
+    model_->Keep(gone);
 }
 
 void TFileListBox::ClearItems()
 {
-    pending_.clear();
-    clear();
+    model_->Clear();
 }
 
 void TFileListBox::SwapItems(int a, int b)
 {
     flush();
-    QListWidgetItem* x = item(a);
-    QListWidgetItem* y = item(b);
-    if (!x || !y)
+    const int count = model_->rowCount();
+    if (a < 0 || b < 0 || a >= count || b >= count)
         return;
-    const QString t = x->text();
-    x->setText(y->text());
-    y->setText(t);
+    model_->Swap(a, b);
 }
 
 bool TFileListBox::IsSelected(int index) const
@@ -234,7 +302,7 @@ void TFileListBox::SetSelected(int index, bool selected)
             clearSelection();
         return;
     }
-    if (index >= count())
+    if (index >= model_->rowCount())
         return;
     selectionModel()->select(model()->index(index, 0), flag);
 }
@@ -259,7 +327,7 @@ std::vector<int> TFileListBox::SelectedIndexes() const
 int TFileListBox::FocusedItem() const
 {
     flush();
-    return currentRow();
+    return currentIndex().isValid() ? currentIndex().row() : -1;
 }
 
 void TFileListBox::BeginUpdate()
@@ -278,7 +346,7 @@ void TFileListBox::EndUpdate()
 
 void TFileListBox::resizeEvent(QResizeEvent* event)
 {
-    QListWidget::resizeEvent(event);
+    QListView::resizeEvent(event);
     // Wrapped heights depend on the width.
     scheduleDelayedItemsLayout();
 }
@@ -337,7 +405,7 @@ TfrmPlayListWindow::TfrmPlayListWindow(TfrmPlayList* owner) : TPlayListDock(owne
     JvListBoxFileList = new TFileListBox(this);
     JvListBoxFileList->viewport()->installEventFilter(this);
     List().ShowIn(*JvListBoxFileList);
-    connect(JvListBoxFileList, &QListWidget::itemDoubleClicked, this, [this] { JvListBoxFileListDblClick(); });
+    connect(JvListBoxFileList, &QAbstractItemView::doubleClicked, this, [this] { JvListBoxFileListDblClick(); });
     SkinTargets.PlayListWindow = {ImageLeft, ImageRight};
 }
 

@@ -1,10 +1,14 @@
 #pragma once
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PlayList.h"
@@ -15,13 +19,49 @@ class TSkinImage;
 class TFocusButton;
 class TfrmPlayList;
 
+// The texts of the list control, kept as UTF-8 end to end in one buffer and
+// made into QStrings only for the rows the view asks about: a list of
+// 100,000 entries holds neither an item object nor a string per entry.
+class TFileListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    std::string_view Text(int row) const;
+    // Takes a text while the views wait; Commit shows the taken ones as rows.
+    void Add(std::string_view text);
+    int Pending() const { return static_cast<int>(pending_.size()); }
+    void Commit();
+    void RemoveRow(int row);
+    // Keeps the rows not marked gone (selection and current row are dropped).
+    void Keep(const std::vector<char>& gone);
+    // No rows, nothing pending.
+    void Clear();
+    void Swap(int a, int b);
+
+private:
+    struct Span {
+        uint32_t Start;
+        uint32_t Size;
+    };
+    // Removed rows leave their bytes here until the next Keep or Clear.
+    std::string bytes_;
+    std::vector<Span> rows_;
+    std::vector<Span> pending_;
+};
+
 // The list control: draws its own items (black, yellow text, 18 px per line,
 // long names wrapped), several items selectable.
-class TFileListBox : public QListWidget, public PlayListView {
+class TFileListBox : public QListView, public PlayListView {
     Q_OBJECT
 public:
     explicit TFileListBox(QWidget* parent = nullptr);
     ~TFileListBox() override;
+
+    // The focused row becomes this one, the only one selected.
+    void setCurrentRow(int row);
 
     int ItemCount() const override;
     std::string ItemText(int index) const override;
@@ -46,7 +86,7 @@ protected:
 
 private:
     void flush() const;
-    mutable QStringList pending_; // appended while updates are held
+    TFileListModel* model_;   // holds what is appended while updates are held
     int depth_ = 0;
 };
 

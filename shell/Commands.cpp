@@ -542,7 +542,8 @@ void TfrmPlayerWindow::SubmenuETCPlayingTopClick() { PlayingTopToggle(); }
 
 void TfrmPlayerWindow::PopupConfigClick()
 {
-    // Created hidden at start-up; before that there is nothing to show.
+    // Made when first asked for: its six pages are not needed to start.
+    CreateConfigDialog(window());
     ShowConfigDialog();
 }
 

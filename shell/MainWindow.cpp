@@ -185,23 +185,22 @@ void TfrmMain::FormShow()
     PlayerTitle->PlayerWindowLeftBorder = [this] { return PlayerWindow->ImageLeft->width(); };
     PlayerControl->EnsurePlayListForm = [] { return ShellPlayListForm(); };
     shellUi_ = std::make_unique<TShellUi>(*this);
-    new TMpris(*this);
 
     QWidget* playList = ShellPlayListForm();
     playList->setVisible(ConfigIni->PLAYLIST_VISIBLE);
     FullScreen = false;
     LoadSkin();
-    // The update check and the file named on the command line need nothing
-    // of this window but its being there; they run as soon as it is mapped
-    // instead of holding it back (the play starts the player process). The
-    // check only starts here; its answer arrives whenever the server gives it.
+    // The update check, the file named on the command line and the desktop
+    // bus need nothing of this window but its being there; they run as soon
+    // as it is mapped instead of holding it back (the play starts the player
+    // process). The check only starts there; its answer arrives whenever the
+    // server gives it.
     QTimer::singleShot(0, this, [this] { StartUpAfterShow(); });
 
     if (PlayerInfo.GENERALALWAYSTOP)
         SetTopmost();
     else
         SetNotTopmost();
-    CreateConfigDialog();
     if (PlayerInfo.PLAYFULLSCREEN)
         PlayerWindow->SubmenuSizeFullScreenClick();
     else
@@ -212,13 +211,16 @@ void TfrmMain::FormShow()
 void TfrmMain::StartUpAfterShow()
 {
     ReportUnwritableSettings();
-    CheckForUpdateAtStart();
     if (!arguments_.empty()) {
         OpenLocations(arguments_);
     } else if (PlayerInfo.GENERALLOADPLAYLIST) {
         // The last list is back, ready to play; nothing starts by itself.
         ShellLoadLastList(LastPlayListFile());
     }
+    // The player is on its way by now: the check (which loads the HTTP
+    // library) and the bus connection no longer hold it back.
+    CheckForUpdateAtStart();
+    new TMpris(*this);
 }
 
 void TfrmMain::OpenLocations(const std::vector<std::string>& locations)
@@ -262,12 +264,6 @@ void TfrmMain::ReportUnwritableSettings()
     PostMessageBox(this, QMessageBox::Warning, QApplication::applicationDisplayName(),
                    QString::fromUtf8("설정 파일에 쓸 수 없습니다 (읽기 전용).\n바뀐 설정은 저장되지 않습니다.\n\n")
                        + QString::fromStdString(file));
-}
-
-void TfrmMain::CreateConfigDialog()
-{
-    if (TfrmConfig* dialog = ::CreateConfigDialog(this))
-        dialog->hide();
 }
 
 bool TfrmMain::FormCloseQuery()

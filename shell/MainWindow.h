@@ -82,8 +82,6 @@ private:
     void StartUpAfterShow();
     // The update check's place in the start-up (it arrives with the updater).
     void CheckForUpdateAtStart();
-    // The settings dialog, created hidden at start-up (it arrives later).
-    void CreateConfigDialog();
     // Says so when the settings file cannot be replaced.
     void ReportUnwritableSettings();
 

@@ -9,11 +9,11 @@
 #include "Records.h"
 #include "X11Window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFileInfo>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -24,7 +24,6 @@ namespace {
 const char* const ObjectPath = "/org/mpris/MediaPlayer2";
 const char* const PlayerInterface = "org.mpris.MediaPlayer2.Player";
 const char* const NoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
-constexpr int PollMs = 200;
 constexpr qlonglong Micro = 1000000;
 
 // The slowest speed the speed commands allow and MPlayer's fastest.
@@ -81,10 +80,25 @@ TMprisState CurrentMprisState()
     return s;
 }
 
+TMprisInputs CurrentMprisInputs()
+{
+    TMprisInputs in;
+    in.Alive = PlayerAlive();
+    in.State = static_cast<int>(PlayerState);
+    in.Count = PlayListPaths.size();
+    in.PlayIndex = PlayIndex;
+    in.PlayingIndex = PlayingIndex;
+    if (PlayingIndex >= 0 && static_cast<size_t>(PlayingIndex) < in.Count)
+        in.PlayingLocation = PlayListPaths[static_cast<size_t>(PlayingIndex)];
+    in.Length = FileInfo.Length;
+    in.Volume = PlayerInfo.VOLUME;
+    in.Mute = PlayerInfo.VOLUMEMUTE;
+    return in;
+}
+
 TMpris::TMpris(TfrmMain& window)
     : QObject(&window)
     , window_(window)
-    , poll_(new QTimer(this))
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -103,9 +117,21 @@ TMpris::TMpris(TfrmMain& window)
         }
     }
     announced_ = CurrentMprisState();
-    poll_->setInterval(PollMs);
-    connect(poll_, &QTimer::timeout, this, &TMpris::Announce);
-    poll_->start();
+    inputs_ = CurrentMprisInputs();
+    // Every writer of the state runs on this thread from some event; once the
+    // events at hand are handled the inputs are compared, so nothing wakes
+    // the program on its own.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TMpris::AnnounceIfChanged);
+}
+
+void TMpris::AnnounceIfChanged()
+{
+    TMprisInputs now = CurrentMprisInputs();
+    if (now == inputs_)
+        return;
+    inputs_ = std::move(now);
+    Announce();
 }
 
 TMpris::~TMpris()

@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
-class QTimer;
+#include <cstddef>
+#include <string>
+
 class TfrmMain;
 class TfrmPlayerWindow;
 
@@ -23,12 +25,28 @@ struct TMprisState {
 };
 TMprisState CurrentMprisState();
 
+// The records the state above is computed from, cheap to read and compare.
+struct TMprisInputs {
+    bool Alive = false;
+    int State = 0;
+    size_t Count = 0;
+    int PlayIndex = -1;
+    int PlayingIndex = -1;
+    std::string PlayingLocation;
+    long long Length = 0;
+    int Volume = 0;
+    bool Mute = false;
+    bool operator==(const TMprisInputs&) const = default;
+};
+TMprisInputs CurrentMprisInputs();
+
 // The player on the session bus as "org.mpris.MediaPlayer2.tovanplayer"
 // (MPRIS 2). Every method calls the handler the buttons, the menu or the keys
 // call. Nothing happens without a session bus. The state has many writers
-// (engine, parser, control panel, a player that dies), so it is compared
-// with what was last announced a few times a second and changes are sent as
-// PropertiesChanged; status lines alone change nothing announced.
+// (engine, parser, control panel, a player that dies), all on the GUI
+// thread: after each batch of events its inputs are compared with the last
+// ones, and what changed is sent as PropertiesChanged; status lines alone
+// change nothing announced.
 class TMpris : public QObject {
     Q_OBJECT
 public:
@@ -44,10 +62,12 @@ public:
     void Announce();
 
 private:
+    void AnnounceIfChanged();
+
     TfrmMain& window_;
-    QTimer* poll_;
     QString service_;
     TMprisState announced_;
+    TMprisInputs inputs_;
 };
 
 // org.mpris.MediaPlayer2

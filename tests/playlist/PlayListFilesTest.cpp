@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +118,53 @@ TEST_F(PlayListFiles, ListsGivenAsOneFileOrSeveralCountOnceAndNothingWhenAllAreF
     list.AddFile(write("ok.pls", "A.avi\r\n"));
     EXPECT_EQ(listed(), (Names{"A.avi"}));
     EXPECT_TRUE(scope.ui.captions.empty());
+}
+
+// A folder holding many entries of a list is read once instead of looked up
+// per entry; what counts as found must not change: regular files and links
+// to them are found, a folder, a dangling link and a name not there are not,
+// wherever they stand among the many.
+TEST_F(PlayListFiles, ManyEntriesOfOneFolderAreFoundAsOneByOne)
+{
+    std::string text = "#EXTM3U\n";
+    Names expected;
+    const auto entry = [&](const std::string& name, bool found) {
+        text += name + "\n";
+        if (found)
+            expected.push_back(dir + "/" + name);
+    };
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "Many" + std::to_string(i) + ".avi";
+        switch (i % 10) {
+        case 3:   // never made
+            entry(name, false);
+            break;
+        case 5:   // a link to a file of another folder
+            touch("sub/target" + std::to_string(i) + ".avi");
+            ASSERT_EQ(::symlink((dir + "/sub/target" + std::to_string(i) + ".avi").c_str(), (dir + "/" + name).c_str()), 0);
+            entry(name, true);
+            break;
+        case 7:   // a link to nothing
+            ASSERT_EQ(::symlink((dir + "/nowhere.avi").c_str(), (dir + "/" + name).c_str()), 0);
+            entry(name, false);
+            break;
+        case 9:   // a folder with a media name
+            ASSERT_EQ(::mkdir((dir + "/" + name).c_str(), 0755), 0);
+            entry(name, false);
+            break;
+        default:
+            touch(name);
+            entry(name, true);
+        }
+    }
+    // The same files named another way, and one of another folder, late in the list.
+    entry("sub/../Many0.avi", true);
+    touch("sub/Late.avi");
+    entry("sub/Late.avi", true);
+    const TPlayListFileContent content = ReadPlayListFile(write("many.m3u8", text));
+    ASSERT_TRUE(content.Read);
+    EXPECT_EQ(content.Locations, expected);
+    EXPECT_EQ(content.Missing, 90);
 }
 
 TEST_F(PlayListFiles, SavedPlsReadsBackBesideItsFiles)

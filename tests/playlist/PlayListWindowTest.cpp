@@ -304,14 +304,14 @@ TEST_F(PlayListWindowTest, ScreenshotWithEntriesAndThePlayingEntry)
     QApplication::processEvents();
     EXPECT_EQ(list->SelectedIndexes(), std::vector<int>{1});
     // The long name wraps onto more lines than one.
-    EXPECT_GT(list->visualItemRect(list->item(3)).height(), TFileListBox::LineHeight);
-    EXPECT_EQ(list->visualItemRect(list->item(0)).height(), TFileListBox::LineHeight);
+    EXPECT_GT(list->visualRect(list->model()->index(3, 0)).height(), TFileListBox::LineHeight);
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(), TFileListBox::LineHeight);
     const QImage shot = form->grab().toImage();
     ASSERT_TRUE(shot.save("/tmp/playlist_window.png"));
     // Black list, blue selection.
-    const QPoint inList = list->mapTo(form, QPoint(list->width() - 40, list->visualItemRect(list->item(5)).center().y()));
+    const QPoint inList = list->mapTo(form, QPoint(list->width() - 40, list->visualRect(list->model()->index(5, 0)).center().y()));
     EXPECT_EQ(shot.pixelColor(inList), QColor(0, 0, 0));
-    const QPoint inPlaying = list->mapTo(form, QPoint(list->width() - 40, list->visualItemRect(list->item(1)).center().y()));
+    const QPoint inPlaying = list->mapTo(form, QPoint(list->width() - 40, list->visualRect(list->model()->index(1, 0)).center().y()));
     EXPECT_EQ(shot.pixelColor(inPlaying), QColor(0, 0, 128));
 }
 
