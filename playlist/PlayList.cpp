@@ -709,6 +709,8 @@ bool TPlayList::LoadLastList(const std::string& file)
     {
         PlayListUpdateScope update(*view_);
         ::PlayListPaths.reserve(content.Locations.size());
+        syncIndex();
+        index_.reserve(content.Locations.size());
         // The locations move into the list: a long list is not held twice.
         for (std::string& location : content.Locations)
             if (IndexOf(location) < 0) {

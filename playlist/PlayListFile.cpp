@@ -149,9 +149,10 @@ std::vector<TPlayListFileEntry> ParsePlayListText(std::string_view text, std::st
 
     std::vector<std::string_view> lines;
     for (size_t start = 0; start < text.size();) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
+        // A plain scan: find_first_of looks each byte up in the set of two.
+        size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
