@@ -6,8 +6,11 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <string>
 #include <cstring>
 #include <fcntl.h>
@@ -20,6 +23,7 @@ void PlayerOutputEnded(TPlayerLaunch* launch);
 
 namespace {
 EngineDispatcher* dispatcher = nullptr;
+std::atomic<bool> processExiting{false};
 }
 
 EngineDispatcher* Dispatcher()
@@ -29,6 +33,10 @@ EngineDispatcher* Dispatcher()
 
 void CreateDispatcher()
 {
+    // Registered after the engine's static launches were made, so it runs
+    // before they are destroyed.
+    static const bool exitNoted = std::atexit([] { processExiting = true; }) == 0;
+    (void)exitNoted;
     if (!dispatcher && QCoreApplication::instance()) {
         dispatcher = new EngineDispatcher(QCoreApplication::instance());
         QObject::connect(dispatcher, &QObject::destroyed, [] { dispatcher = nullptr; });
@@ -193,6 +201,17 @@ TPlayerLaunch::TPlayerLaunch() = default;
 
 TPlayerLaunch::~TPlayerLaunch()
 {
+    if (processExiting) {
+        // exit() was called on the GUI thread (Qt does so when the X
+        // connection breaks): a worker may be waiting for that thread, which
+        // never answers again, so waiting for the workers would hang the
+        // process for good. The player goes; the workers end with the process.
+        if (!Exited && Process > 0)
+            ::kill(Process, SIGKILL);
+        (void)WaitThread.release();
+        (void)ReaderThread.release();
+        return;
+    }
     AskReaderToStop();
     if (WaitThread)
         WaitThread->wait();

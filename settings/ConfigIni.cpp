@@ -29,7 +29,9 @@ void* fieldOf(TConfigIni& c)
 #define TOVAN_KEY(section, key, type, member) \
     SettingKey { section, key, SettingType::type, &fieldOf<&TConfigIni::member> }
 
-const std::vector<SettingKey> keyTable = {
+// Constant-initialised, so never destroyed: the settings are also saved from
+// a static destructor when the program ends through exit().
+constexpr SettingKey keyTable[] = {
     TOVAN_KEY("POSITION", "LEFT", Int, POSITION_LEFT),
     TOVAN_KEY("POSITION", "TOP", Int, POSITION_TOP),
     TOVAN_KEY("POSITION", "HEIGHT", Int, POSITION_HEIGHT),
@@ -185,7 +187,7 @@ bool parseInt32(std::string_view t, int& out)
 
 } // namespace
 
-const std::vector<SettingKey>& SettingKeys()
+std::span<const SettingKey> SettingKeys()
 {
     return keyTable;
 }

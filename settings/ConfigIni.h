@@ -3,6 +3,7 @@
 #include "Records.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,7 @@ private:
 };
 
 // Every key, in the order it is read, written and held.
-const std::vector<SettingKey>& SettingKeys();
+std::span<const SettingKey> SettingKeys();
 
 // Colour text: one of the twenty names or "$" + eight hex digits; reading also
 // takes "$hex" and decimal, and anything else gives the fallback.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -86,6 +87,56 @@ TEST(ExitEndToEnd, SignalsCloseAsTheCloseButtonDoes)
         }, 5000)) << "MPlayer left running";
         const std::string ini = desktop::readText(settingsFile(player.home()));
         EXPECT_NE(ini.find("\nVOLUME=95"), std::string::npos) << ini;
+    }
+}
+
+// The X server going away while a file plays (the session ends, the server
+// crashes): the program ends at once with its settings saved, and takes its
+// MPlayer with it, instead of hanging on its worker threads or crashing.
+TEST(ExitEndToEnd, TheEndOfTheXServerEndsThePlayerAndItsMPlayer)
+{
+    if (!desktop::displayAvailable())
+        GTEST_SKIP() << "needs an X display";
+    const std::string clip = desktop::clip(
+        "grey-320x240-30s.mp4", {"-f", "lavfi", "-i", "color=c=0x808080:s=320x240:r=25:d=30", "-c:v", "libx264",
+                                 "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(clip.empty());
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        // A server of its own, so the test's display lives on.
+        int number = 60;
+        while (::access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
+            ++number;
+        const std::string display = ":" + std::to_string(number);
+        const pid_t server = desktop::spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        ASSERT_GT(server, 0);
+        ASSERT_TRUE(desktop::waitUntil([&] {
+            return ::access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0;
+        }, 10000));
+
+        desktop::Program player({.args = {clip}, .env = {{"DISPLAY", display}}});
+        std::vector<pid_t> players;
+        ASSERT_TRUE(desktop::waitUntil([&] { return !(players = player.children()).empty(); }, 15000))
+            << player.stderrText();
+        // Playing for a while: the workers hand output to the window thread.
+        ::usleep(1500 * 1000);
+
+        ASSERT_EQ(::kill(server, SIGTERM), 0);
+        int serverStatus = 0;
+        ::waitpid(server, &serverStatus, 0);
+        int status = -1;
+        ASSERT_TRUE(player.waitExit(5000, &status)) << "still running after its X server ended\n"
+                                                     << player.stderrText();
+        EXPECT_LT(status, 128) << "ended by a signal\n" << player.stderrText();
+        EXPECT_TRUE(desktop::waitUntil([&] {
+            for (pid_t p : players)
+                if (!processGone(p))
+                    return false;
+            return true;
+        }, 5000)) << "MPlayer left running";
+        const std::string ini = desktop::readText(settingsFile(player.home()));
+        EXPECT_NE(ini.find("\nVOLUME="), std::string::npos) << ini;
     }
 }
 
