@@ -25,27 +25,8 @@ for tool in ffmpeg Xvfb openbox cc xdotool; do
     command -v "$tool" >/dev/null || { echo "preview_hover: $tool is missing" >&2; exit 2; }
 done
 [ -x "$PROGRAM" ] || { echo "preview_hover: build $PROGRAM first" >&2; exit 2; }
-mkdir -p "$MEDIA"
-
-# The test media, made once.
-CLIP="$MEDIA/clip_640x480_25fps_h264_mp3.avi"
-if [ ! -s "$CLIP" ]; then
-    ffmpeg -loglevel error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=60 \
-        -f lavfi -i sine=frequency=440:sample_rate=44100:duration=60 \
-        -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 50 -c:a libmp3lame -b:a 128k \
-        -shortest "$CLIP.tmp.avi"
-    mv "$CLIP.tmp.avi" "$CLIP"
-fi
-
-# The map watcher: an X client that reports the first mapped main window.
-MAPWAIT="$MEDIA/mapwait"
-if [ ! -x "$MAPWAIT" ] || [ "$ROOT/bench/mapwait.c" -nt "$MAPWAIT" ]; then
-    cc -O2 -o "$MAPWAIT" "$ROOT/bench/mapwait.c" -lX11
-fi
-
-children_of() {
-    cat /proc/"$1"/task/*/children 2>/dev/null | tr ' ' '\n' | sed '/^$/d'
-}
+BENCH=preview_hover
+. "$ROOT/bench/common.sh"
 
 # On-CPU time of all a process's threads in nanoseconds (schedstat): clock
 # ticks would round windows this short too much.
@@ -57,36 +38,11 @@ cpu_ns() {
     echo "$total"
 }
 
-
-STARTED_PIDS=()
-cleanup() {
-    local pid
-    for pid in "${STARTED_PIDS[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    STARTED_PIDS=()
-}
-trap cleanup EXIT
-
-fail() {
-    echo "preview_hover: $1 (see $run)" >&2
-    cleanup
-    exit 1
-}
-
 # Starts the program on the media in the run folder $run under its own X
 # server; sets PLAYER, MPLAYER (its child) and STARTUP_MS.
 start_run() {
     local media=$1
-    rm -rf "$run"
-    mkdir -p "$run"/{home,config,data,cache,runtime,registry}
-    chmod 700 "$run/runtime"
-    # A closed local port stands in for the update server.
-    mkdir -p "$run/data/TovanPlayer"
-    printf '[UPDATE]\nPATH=http://127.0.0.1:9/\n' > "$run/data/TovanPlayer/TovanPlayer.ini"
-    # No sound card here: MPlayer keeps time with the null audio output.
-    mkdir -p "$run/data/TovanPlayer/mplayer"
-    printf 'ao=null\n' > "$run/data/TovanPlayer/mplayer/config"
+    prepare_run_folder "$run"
 
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$run/display" >"$run/xvfb.log" 2>&1 &
     STARTED_PIDS+=($!)
@@ -241,8 +197,6 @@ hover_once() {
     [ "$swept" -gt 0 ] || fail "no preview process ran while the pointer swept the seek bar"
     echo "$rest $sweep $swept"
 }
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tovan-bench.XXXXXX")
 echo "Seek-bar preview: the playing MPlayer's CPU over ${HOVER_WINDOW} s with the pointer resting on the picture" \

@@ -35,29 +35,9 @@ for built in "$PROGRAM" "$FLOOR"; do
     [ -x "$built" ] || { echo "whole_program: build $built first" >&2; exit 2; }
 done
 MPLAYER=$(command -v mplayer)
-mkdir -p "$MEDIA"
+BENCH=whole_program
+. "$ROOT/bench/common.sh"
 
-# The test media, made once.
-CLIP="$MEDIA/clip_640x480_25fps_h264_mp3.avi"
-SONG="$MEDIA/tone_60s.mp3"
-if [ ! -s "$CLIP" ]; then
-    ffmpeg -loglevel error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=60 \
-        -f lavfi -i sine=frequency=440:sample_rate=44100:duration=60 \
-        -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 50 -c:a libmp3lame -b:a 128k \
-        -shortest "$CLIP.tmp.avi"
-    mv "$CLIP.tmp.avi" "$CLIP"
-fi
-if [ ! -s "$SONG" ]; then
-    ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:sample_rate=44100:duration=60 \
-        -c:a libmp3lame -b:a 128k "$SONG.tmp.mp3"
-    mv "$SONG.tmp.mp3" "$SONG"
-fi
-
-# The map watcher: an X client that reports the first mapped main window.
-MAPWAIT="$MEDIA/mapwait"
-if [ ! -x "$MAPWAIT" ] || [ "$ROOT/bench/mapwait.c" -nt "$MAPWAIT" ]; then
-    cc -O2 -o "$MAPWAIT" "$ROOT/bench/mapwait.c" -lX11
-fi
 # The start watcher: reports the program's first child that runs MPlayer.
 CHILDWAIT="$MEDIA/childwait"
 if [ ! -x "$CHILDWAIT" ] || [ "$ROOT/bench/childwait.c" -nt "$CHILDWAIT" ]; then
@@ -74,41 +54,13 @@ cpu_ticks() {
     echo $(( ${12} + ${13} ))
 }
 
-children_of() {
-    cat /proc/"$1"/task/*/children 2>/dev/null | tr ' ' '\n' | sed '/^$/d'
-}
-
 ticks_to_seconds() { awk -v t="$1" -v hz="$CLK_TCK" 'BEGIN { printf "%.2f", t / hz }'; }
-
-STARTED_PIDS=()
-cleanup() {
-    local pid
-    for pid in "${STARTED_PIDS[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    STARTED_PIDS=()
-}
-trap cleanup EXIT
-
-fail() {
-    echo "whole_program: $1 (see $run)" >&2
-    cleanup
-    exit 1
-}
 
 # One run of the player or of the floor: prints
 # "cpu_s rss_kb mplayer_cpu_s window_ms mplayer_started_ms".
 run_once() {
     local program=$1 media=$2 run=$3
-    rm -rf "$run"
-    mkdir -p "$run"/{home,config,data,cache,runtime,registry}
-    chmod 700 "$run/runtime"
-    # A closed local port stands in for the update server.
-    mkdir -p "$run/data/TovanPlayer"
-    printf '[UPDATE]\nPATH=http://127.0.0.1:9/\n' > "$run/data/TovanPlayer/TovanPlayer.ini"
-    # No sound card here: MPlayer keeps time with the null audio output.
-    mkdir -p "$run/data/TovanPlayer/mplayer"
-    printf 'ao=null\n' > "$run/data/TovanPlayer/mplayer/config"
+    prepare_run_folder "$run"
 
     # A display number nobody uses (the lower ones belong to other sessions);
     # a lost race for one moves on to the next.
@@ -191,8 +143,6 @@ run_once() {
     [ "${KEEP:-0}" = 1 ] || rm -rf "$run"
     echo "$(ticks_to_seconds $((p1 - p0))) $rss $(ticks_to_seconds $((m1 - m0))) $startup_ms $started_ms"
 }
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tovan-bench.XXXXXX")
 echo "TovanPlayer whole-program benchmark: ${WINDOW} s of playback, 1 warm-up + $REPEATS runs of the player and of the floor, interleaved; medians"

@@ -36,6 +36,17 @@ bool processGone(pid_t pid)
     return close == std::string::npos || (close + 2 < stat.size() && stat[close + 2] == 'Z');
 }
 
+// Every one of the processes has ended within a few seconds.
+bool allGone(const std::vector<pid_t>& pids)
+{
+    return desktop::waitUntil([&] {
+        for (pid_t p : pids)
+            if (!processGone(p))
+                return false;
+        return true;
+    }, 5000);
+}
+
 // The volume strip: right end of the control bar, above the control panel.
 desktop::Rect volumeStrip(const desktop::Rect& window)
 {
@@ -79,12 +90,7 @@ TEST(ExitEndToEnd, SignalsCloseAsTheCloseButtonDoes)
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
         EXPECT_EQ(status, 0) << player.stderrText();
         std::cout << c.Name << ": ended after " << took.count() << " ms\n";
-        EXPECT_TRUE(desktop::waitUntil([&] {
-            for (pid_t p : players)
-                if (!processGone(p))
-                    return false;
-            return true;
-        }, 5000)) << "MPlayer left running";
+        EXPECT_TRUE(allGone(players)) << "MPlayer left running";
         const std::string ini = desktop::readText(settingsFile(player.home()));
         EXPECT_NE(ini.find("\nVOLUME=95"), std::string::npos) << ini;
     }
@@ -129,12 +135,7 @@ TEST(ExitEndToEnd, TheEndOfTheXServerEndsThePlayerAndItsMPlayer)
         ASSERT_TRUE(player.waitExit(5000, &status)) << "still running after its X server ended\n"
                                                      << player.stderrText();
         EXPECT_LT(status, 128) << "ended by a signal\n" << player.stderrText();
-        EXPECT_TRUE(desktop::waitUntil([&] {
-            for (pid_t p : players)
-                if (!processGone(p))
-                    return false;
-            return true;
-        }, 5000)) << "MPlayer left running";
+        EXPECT_TRUE(allGone(players)) << "MPlayer left running";
         const std::string ini = desktop::readText(settingsFile(player.home()));
         EXPECT_NE(ini.find("\nVOLUME="), std::string::npos) << ini;
     }
