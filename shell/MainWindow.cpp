@@ -217,8 +217,8 @@ void TfrmMain::StartUpAfterShow()
         // The last list is back, ready to play; nothing starts by itself.
         ShellLoadLastList(LastPlayListFile());
     }
-    // The player is on its way by now: the check (which loads the HTTP
-    // library) and the bus connection no longer hold it back.
+    // After the player is on its way, so that neither the check (which loads
+    // the HTTP library) nor the bus connection holds it back.
     CheckForUpdateAtStart();
     new TMpris(*this);
 }
