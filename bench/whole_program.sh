@@ -182,7 +182,9 @@ for kind in video mp3; do
             fmt = (u == "ms") ? "%.0f" : (u == "MB" ? "%.1f" : "%.2f")
             pv = sprintf(fmt, p * sc); fv = sprintf(fmt, f * sc)
             ratio = (f > 0) ? sprintf("%.2fx", p / f) : "-"
-            verdict = (b == "") ? "" : ((f > 0 && p / f <= b + 1e-9) ? "met (<= " b "x)" : "NOT met (<= " b "x)")
+            # Nothing measured on either side (a window too short) is no verdict.
+            verdict = (b == "") ? "" : (f == 0 && p == 0) ? "too short to tell" \
+                : ((f > 0 && p / f <= b + 1e-9) ? "met (<= " b "x)" : "NOT met (<= " b "x)")
             printf "%-52s %-5s %9s %9s %7s  %s", n " (" u ")", k, pv, fv, ratio, verdict }')")
     done
 done
