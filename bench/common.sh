@@ -58,3 +58,72 @@ prepare_run_folder() {
     printf '[UPDATE]\nPATH=http://127.0.0.1:9/\n' > "$1/data/TovanPlayer/TovanPlayer.ini"
     printf 'ao=null\n' > "$1/data/TovanPlayer/mplayer/config"
 }
+
+# An X server of its own for the run folder $1 on a display nobody uses (from
+# FIRST_DISPLAY up: the lower ones belong to other sessions; a lost race for
+# one moves on to the next), a window manager, and the map watcher waiting for
+# the first window of class $2; the watcher's pid goes to WATCHER.
+start_desktop() {
+    local run=$1 class=$2 display="" n i xvfb
+    for n in $(seq "${FIRST_DISPLAY:-100}" $((${FIRST_DISPLAY:-100} + 200))); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$run/xvfb.log" 2>&1 &
+        xvfb=$!
+        for i in $(seq 400); do
+            [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb" 2>/dev/null && { display=$n; break; }
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.025
+        done
+        if [ -n "$display" ]; then
+            STARTED_PIDS+=("$xvfb")
+            break
+        fi
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    done
+    [ -n "$display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$display"
+    openbox >"$run/openbox.log" 2>&1 &
+    STARTED_PIDS+=($!)
+    sleep 0.5
+
+    "$MAPWAIT" "$class" 300 300 20 >"$run/mapped" 2>"$run/mapwait.log" &
+    WATCHER=$!
+    STARTED_PIDS+=("$WATCHER")
+    for i in $(seq 500); do grep -q ready "$run/mapwait.log" 2>/dev/null && break; sleep 0.02; done
+}
+
+# Runs the command in the run folder $1 with its home, XDG folders and
+# registry store, the time of the exec in $1/exec and its output in
+# $1/player.log; its pid goes to LAUNCHED.
+launch_in_run() {
+    local run=$1
+    shift
+    (
+        cd "$run"
+        export HOME="$run/home" XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data" \
+            XDG_CACHE_HOME="$run/cache" XDG_RUNTIME_DIR="$run/runtime" \
+            TOVAN_REGISTRY_DIR="$run/registry"
+        echo "$EPOCHREALTIME" > "$run/exec"
+        exec "$@" >"$run/player.log" 2>&1
+    ) &
+    LAUNCHED=$!
+    STARTED_PIDS+=("$LAUNCHED")
+}
+
+# Milliseconds from the exec to the time a watcher wrote to the file $2.
+ms_since_exec() {
+    awk '{ getline e < "'"$1/exec"'"; printf "%.0f", ($1 - e) * 1000 }' "$2"
+}
+
+# The first child of process $1 (its MPlayer) to CHILD, waiting up to 10 s.
+wait_for_child() {
+    local i c
+    CHILD=""
+    for i in $(seq 200); do
+        for c in $(children_of "$1"); do CHILD=$c; done
+        [ -n "$CHILD" ] && return
+        sleep 0.05
+    done
+    fail "MPlayer did not start"
+}

@@ -10,7 +10,8 @@
 #   bench/preview_hover.sh [build-folder]
 #
 # Environment: REPEATS (3), SETTLE (seconds of playback before a window opens,
-# 1), HOVER_WINDOW (15), KEEP=1 keeps the run folders.
+# 1), HOVER_WINDOW (15), KEEP=1 keeps the run folders, FIRST_DISPLAY (100):
+# the Xvfb displays are the free ones from there up.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -44,48 +45,18 @@ start_run() {
     local media=$1
     prepare_run_folder "$run"
 
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$run/display" >"$run/xvfb.log" 2>&1 &
-    STARTED_PIDS+=($!)
-    local display="" i
-    for i in $(seq 400); do
-        display=$(cat "$run/display" 2>/dev/null || true)
-        [ -n "$display" ] && break
-        sleep 0.05
-    done
-    [ -n "$display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$display"
-    openbox >"$run/openbox.log" 2>&1 &
-    STARTED_PIDS+=($!)
-    sleep 0.5
-
-    "$MAPWAIT" TovanPlayer 300 300 20 >"$run/mapped" 2>"$run/mapwait.log" &
-    local watcher=$!
-    STARTED_PIDS+=("$watcher")
-    for i in $(seq 500); do grep -q ready "$run/mapwait.log" 2>/dev/null && break; sleep 0.02; done
-
-    (
-        cd "$run"
-        export HOME="$run/home" XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data" \
-            XDG_CACHE_HOME="$run/cache" XDG_RUNTIME_DIR="$run/runtime" \
-            TOVAN_REGISTRY_DIR="$run/registry"
-        echo "$EPOCHREALTIME" > "$run/exec"
-        exec "$PROGRAM" "$media" >"$run/player.log" 2>&1
-    ) &
-    local player=$!
-    STARTED_PIDS+=("$player")
+    start_desktop "$run" TovanPlayer
+    local watcher=$WATCHER
+    launch_in_run "$run" "$PROGRAM" "$media"
+    local player=$LAUNCHED
 
     wait "$watcher" || fail "no main window"
     local startup_ms
-    startup_ms=$(awk '{ getline e < "'"$run/exec"'"; printf "%.0f", ($1 - e) * 1000 }' "$run/mapped")
+    startup_ms=$(ms_since_exec "$run" "$run/mapped")
 
     # MPlayer is the player's child once it runs.
-    local mplayer="" c
-    for i in $(seq 200); do
-        for c in $(children_of "$player"); do mplayer=$c; done
-        [ -n "$mplayer" ] && break
-        sleep 0.05
-    done
-    [ -n "$mplayer" ] || fail "MPlayer did not start"
+    wait_for_child "$player"
+    local mplayer=$CHILD
     PLAYER=$player MPLAYER=$mplayer STARTUP_MS=$startup_ms
 }
 

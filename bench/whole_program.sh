@@ -62,52 +62,16 @@ run_once() {
     local program=$1 media=$2 run=$3
     prepare_run_folder "$run"
 
-    # A display number nobody uses (the lower ones belong to other sessions);
-    # a lost race for one moves on to the next.
-    local display="" n i xvfb
-    for n in $(seq "$FIRST_DISPLAY" $((FIRST_DISPLAY + 200))); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$run/xvfb.log" 2>&1 &
-        xvfb=$!
-        for i in $(seq 400); do
-            [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb" 2>/dev/null && { display=$n; break; }
-            kill -0 "$xvfb" 2>/dev/null || break
-            sleep 0.025
-        done
-        if [ -n "$display" ]; then
-            STARTED_PIDS+=("$xvfb")
-            break
-        fi
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    done
-    [ -n "$display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$display"
-    openbox >"$run/openbox.log" 2>&1 &
-    STARTED_PIDS+=($!)
-    sleep 0.5
-
     local class=TovanPlayer
     [ "$program" = floor ] && class=floor_player
-    "$MAPWAIT" "$class" 300 300 20 >"$run/mapped" 2>"$run/mapwait.log" &
-    local watcher=$!
-    STARTED_PIDS+=("$watcher")
-    for i in $(seq 500); do grep -q ready "$run/mapwait.log" 2>/dev/null && break; sleep 0.02; done
-
-    (
-        cd "$run"
-        export HOME="$run/home" XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data" \
-            XDG_CACHE_HOME="$run/cache" XDG_RUNTIME_DIR="$run/runtime" \
-            TOVAN_REGISTRY_DIR="$run/registry"
-        echo "$EPOCHREALTIME" > "$run/exec"
-        if [ "$program" = floor ]; then
-            exec "$FLOOR" "$MPLAYER" "$media" -ao null >"$run/player.log" 2>&1
-        else
-            exec "$PROGRAM" "$media" >"$run/player.log" 2>&1
-        fi
-    ) &
-    local player=$!
-    STARTED_PIDS+=("$player")
+    start_desktop "$run" "$class"
+    local watcher=$WATCHER
+    if [ "$program" = floor ]; then
+        launch_in_run "$run" "$FLOOR" "$MPLAYER" "$media" -ao null
+    else
+        launch_in_run "$run" "$PROGRAM" "$media"
+    fi
+    local player=$LAUNCHED
     "$CHILDWAIT" "$player" 20 >"$run/started" 2>"$run/childwait.log" &
     local starter=$!
     STARTED_PIDS+=("$starter")
@@ -115,17 +79,12 @@ run_once() {
     wait "$watcher" || fail "no main window"
     wait "$starter" || fail "MPlayer was not started"
     local startup_ms started_ms
-    startup_ms=$(awk '{ getline e < "'"$run/exec"'"; printf "%.0f", ($1 - e) * 1000 }' "$run/mapped")
-    started_ms=$(awk '{ getline e < "'"$run/exec"'"; printf "%.0f", ($1 - e) * 1000 }' "$run/started")
+    startup_ms=$(ms_since_exec "$run" "$run/mapped")
+    started_ms=$(ms_since_exec "$run" "$run/started")
 
     # MPlayer is the player's child once it runs.
-    local mplayer="" c
-    for i in $(seq 200); do
-        for c in $(children_of "$player"); do mplayer=$c; done
-        [ -n "$mplayer" ] && break
-        sleep 0.05
-    done
-    [ -n "$mplayer" ] || fail "MPlayer did not start"
+    wait_for_child "$player"
+    local mplayer=$CHILD
     sleep "$SETTLE"
 
     local p0 m0 p1 m1 rss

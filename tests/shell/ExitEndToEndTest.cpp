@@ -36,6 +36,25 @@ bool processGone(pid_t pid)
     return close == std::string::npos || (close + 2 < stat.size() && stat[close + 2] == 'Z');
 }
 
+// Ends and reaps a server the test started, however the test leaves.
+struct ServerEnd {
+    pid_t Pid;
+    ~ServerEnd() { Now(SIGKILL); }
+    void Now(int signal)
+    {
+        if (Pid > 0 && ::kill(Pid, signal) == 0)
+            ::waitpid(Pid, nullptr, 0);
+        Pid = -1;
+    }
+};
+
+// A 30 s grey H.264 clip, made once.
+std::string greyClip()
+{
+    return desktop::clip("grey-320x240-30s.mp4", {"-f", "lavfi", "-i", "color=c=0x808080:s=320x240:r=25:d=30",
+                                                  "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+}
+
 // Every one of the processes has ended within a few seconds.
 bool allGone(const std::vector<pid_t>& pids)
 {
@@ -57,9 +76,7 @@ TEST(ExitEndToEnd, SignalsCloseAsTheCloseButtonDoes)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";
-    const std::string clip = desktop::clip(
-        "grey-320x240-30s.mp4", {"-f", "lavfi", "-i", "color=c=0x808080:s=320x240:r=25:d=30", "-c:v", "libx264",
-                                 "-pix_fmt", "yuv420p"});
+    const std::string clip = greyClip();
     ASSERT_FALSE(clip.empty());
 
     const struct {
@@ -103,9 +120,7 @@ TEST(ExitEndToEnd, TheEndOfTheXServerEndsThePlayerAndItsMPlayer)
 {
     if (!desktop::displayAvailable())
         GTEST_SKIP() << "needs an X display";
-    const std::string clip = desktop::clip(
-        "grey-320x240-30s.mp4", {"-f", "lavfi", "-i", "color=c=0x808080:s=320x240:r=25:d=30", "-c:v", "libx264",
-                                 "-pix_fmt", "yuv420p"});
+    const std::string clip = greyClip();
     ASSERT_FALSE(clip.empty());
 
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -117,6 +132,7 @@ TEST(ExitEndToEnd, TheEndOfTheXServerEndsThePlayerAndItsMPlayer)
         const std::string display = ":" + std::to_string(number);
         const pid_t server = desktop::spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
         ASSERT_GT(server, 0);
+        ServerEnd serverEnd{server};
         ASSERT_TRUE(desktop::waitUntil([&] {
             return ::access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0;
         }, 10000));
@@ -128,9 +144,7 @@ TEST(ExitEndToEnd, TheEndOfTheXServerEndsThePlayerAndItsMPlayer)
         // Playing for a while: the workers hand output to the window thread.
         ::usleep(1500 * 1000);
 
-        ASSERT_EQ(::kill(server, SIGTERM), 0);
-        int serverStatus = 0;
-        ::waitpid(server, &serverStatus, 0);
+        serverEnd.Now(SIGTERM);
         int status = -1;
         ASSERT_TRUE(player.waitExit(5000, &status)) << "still running after its X server ended\n"
                                                      << player.stderrText();
