@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -22,13 +23,19 @@ QImage IdleWindowWithSkin(const std::string& skin, std::string* output)
         desktop::Program player({.home = home});
         const unsigned long window = player.mainWindow();
         if (window) {
-            // Two equal grabs in a row: the window has finished painting.
+            // The same picture for half a second: the window has finished
+            // painting (a start-up busy for a moment can hold a half-laid-out
+            // picture still for one grab or two).
             QImage last;
+            auto since = std::chrono::steady_clock::now();
             desktop::waitUntil([&] {
                 shot = desktop::grab(desktop::geometry(window));
-                const bool same = !last.isNull() && shot == last;
-                last = shot;
-                return same;
+                const auto now = std::chrono::steady_clock::now();
+                if (last.isNull() || shot != last) {
+                    last = shot;
+                    since = now;
+                }
+                return now - since >= std::chrono::milliseconds(500);
             }, 10000);
         }
         *output = player.stderrText();
