@@ -4,6 +4,8 @@
 #include "OpenDialog.h"
 #include "QuitSignals.h"
 #include "SingleInstance.h"
+#include "SystemInfo.h"
+#include "UpdateCheckThread.h"
 
 #include <QApplication>
 #include <QFont>
@@ -35,6 +37,9 @@ void SubstituteKoreanFonts()
 
 int main(int argc, char* argv[])
 {
+    // The update check's network half, run by the player in a process of its own.
+    if (const int status = RunUpdateCheckFromCommandLine(argc, argv); status >= 0)
+        return status;
     // Names on the command line are relative to the caller's folder; the
     // player runs elsewhere.
     const std::string callerFolder = CurrentFolder();
@@ -56,6 +61,7 @@ int main(int argc, char* argv[])
     TSingleInstance instance;
     if (instance.HandOver(arguments))
         return 0;
+    SetUpdateCheckProgram(executablePath());
     TfrmMain frmMain(AbsoluteLocations(arguments, callerFolder));
     instance.Serve(frmMain);
     // kill, Ctrl+C and a hang-up close the program as its close button does.

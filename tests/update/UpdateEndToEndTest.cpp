@@ -86,10 +86,22 @@ TEST_F(UpdateEndToEnd, ATricklingUpdateServerHoldsNeitherTheWindowNorTheFileNorT
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     // The answer is still coming in byte by byte: nothing waited for it.
     EXPECT_TRUE(desktop::waitUntil([&] { return update->server->trickling() == 1; }, 10000));
+    // The check runs in a process of its own: the HTTP library never loads
+    // into the player.
+    const std::vector<pid_t> checks = player->children("TovanPlayer");
+    ASSERT_EQ(checks.size(), 1u) << player->stderrText();
+    const std::string maps = desktop::readText("/proc/" + std::to_string(player->pid()) + "/maps");
+    ASSERT_FALSE(maps.empty());
+    EXPECT_EQ(maps.find("libcurl"), std::string::npos);
     desktop::saveShot(desktop::grab(desktop::geometry(window)), "update-trickling-server");
 
-    // Closed as a person closes it, with the check still in flight.
+    // Closed as a person closes it, with the check still in flight; the
+    // check ends with it.
     closeLikeAPerson();
+    EXPECT_TRUE(desktop::waitUntil([&] {
+        const std::string stat = desktop::readText("/proc/" + std::to_string(checks.front()) + "/stat");
+        return stat.empty() || stat.find(") Z") != std::string::npos;
+    }, 3000)) << "the check outlives the player";
 }
 
 TEST_F(UpdateEndToEnd, TheNoticeOfALaterVersionAppearsOverThePlayingWindowWhenTheAnswerArrives)
