@@ -260,18 +260,44 @@ void LoadLoopSwitchImage()
                     "bt_playlist_07");
 }
 
-void LoadSkin()
+namespace {
+
+// The rows of the table whose control lies in `window` (every row when null),
+// then the layouts they change. The forms lay out again as the fitted widths
+// change their strips.
+void LoadRowsOf(const QWidget* window)
 {
-    LoadScope scope;
     std::set<QWidget*> forms;
     for (const TSkinRow& row : MainTable()) {
         QWidget* control = row.control(SkinTargets);
-        if (!control)
+        if (!control || (window && control->window() != window))
             continue;
         ApplyRow(row, control);
         if (control->parentWidget())
             forms.insert(control->parentWidget());
     }
+    const auto inWindow = [window](QWidget* w) { return w && (!window || w->window() == window); };
+    if (inWindow(SkinTargets.PlayListControl.FocusButtonRandom))
+        LoadRandomSwitchImage();
+    if (inWindow(SkinTargets.PlayListControl.FocusButtonLoop))
+        LoadLoopSwitchImage();
+    for (QWidget* form : forms) {
+        QResizeEvent event(form->size(), form->size());
+        QCoreApplication::sendEvent(form, &event);
+    }
+}
+
+} // namespace
+
+void LoadSkinOf(const QWidget* window)
+{
+    LoadScope scope;
+    LoadRowsOf(window);
+}
+
+void LoadSkin()
+{
+    LoadScope scope;
     if (SkinTargets.Title)
         SetTextColour(SkinTargets.Title->LabelTitle, TitleTextColour);
     if (TfrmPlayerTrackbar* bar = SkinTargets.Trackbar) {
@@ -281,14 +307,7 @@ void LoadSkin()
     }
     if (SkinTargets.Control)
         SetTextColour(SkinTargets.Control->LabelStatus, StatusTextColour);
-    LoadRandomSwitchImage();
-    LoadLoopSwitchImage();
-
-    // The fitted widths change the strip layouts: let each form lay out again.
-    for (QWidget* form : forms) {
-        QResizeEvent event(form->size(), form->size());
-        QCoreApplication::sendEvent(form, &event);
-    }
+    LoadRowsOf(nullptr);
 }
 
 void LoadUpdateSkin(TSkinImage* image, TFocusButton* update, TFocusButton* cancel,

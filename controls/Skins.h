@@ -6,6 +6,7 @@
 
 #include "SkinPaths.h"
 
+class QWidget;
 class TSkinImage;
 class TFocusButton;
 class TfrmPlayerTitle;
@@ -67,6 +68,9 @@ extern TSkinTargets SkinTargets;
 // file leaves an empty picture of the control's size and is named once on
 // stderr; the other pictures still load.
 void LoadSkin();
+// The same for the controls of one window made after LoadSkin (the playlist
+// is made when first shown).
+void LoadSkinOf(const QWidget* window);
 // The one file of the random / repeat switch for its current state
 // ("PLAYRANDOM" / "PLAYLOOP").
 void LoadRandomSwitchImage();

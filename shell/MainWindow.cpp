@@ -58,6 +58,7 @@ TfrmMain* MainWindow = nullptr;
 namespace {
 using namespace std::chrono_literals;
 constexpr int SnapDistance = 20;
+constexpr int FirstPictureWait = 250;   // ms
 
 ScreenMetrics PrimaryScreenMetrics()
 {
@@ -186,16 +187,17 @@ void TfrmMain::FormShow()
     PlayerControl->EnsurePlayListForm = [] { return ShellPlayListForm(); };
     shellUi_ = std::make_unique<TShellUi>(*this);
 
-    QWidget* playList = ShellPlayListForm();
-    playList->setVisible(ConfigIni->PLAYLIST_VISIBLE);
     FullScreen = false;
     LoadSkin();
+    if (ConfigIni->PLAYLIST_VISIBLE)
+        ShellPlayListForm()->show();
     // The update check, the file named on the command line and the desktop
-    // bus need nothing of this window but its being there; they run as soon
-    // as it is mapped instead of holding it back (the play starts the player
-    // process). The check only starts there; its answer arrives whenever the
-    // server gives it.
-    QTimer::singleShot(0, this, [this] { StartUpAfterShow(); });
+    // bus need nothing of this window but its being there; they run once its
+    // first picture is on the screen instead of holding it back (the play
+    // starts the player process). A window that is not exposed (minimised,
+    // on another desktop) waits no longer than a moment. The check only
+    // starts there; its answer arrives whenever the server gives it.
+    QTimer::singleShot(FirstPictureWait, this, [this] { QueueStartUp(); });
 
     if (PlayerInfo.GENERALALWAYSTOP)
         SetTopmost();
@@ -206,6 +208,14 @@ void TfrmMain::FormShow()
     else
         QTimer::singleShot(100, this, [this] { KeepSavedPosition(); });
     setUpdatesEnabled(true);
+}
+
+void TfrmMain::QueueStartUp()
+{
+    if (startUpQueued_)
+        return;
+    startUpQueued_ = true;
+    QTimer::singleShot(0, this, [this] { StartUpAfterShow(); });
 }
 
 void TfrmMain::StartUpAfterShow()
@@ -434,6 +444,9 @@ void TfrmMain::wheelEvent(QWheelEvent* event)
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    // The first expose paints the whole window; the start-up follows it.
+    if (type == QEvent::Expose && !startUpQueued_ && watched == windowHandle() && windowHandle()->isExposed())
+        QueueStartUp();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -79,6 +79,7 @@ private:
     void PlayAddedOrSayWhy(const std::vector<std::string>& locations);
     void KeepSavedPosition();
     // The update check and the command-line file, once the window is up.
+    void QueueStartUp();
     void StartUpAfterShow();
     // The update check's place in the start-up (it arrives with the updater).
     void CheckForUpdateAtStart();
@@ -91,6 +92,7 @@ private:
     DockLayout* layout_;
     TWindowMover* mover_;
     bool shown_ = false;
+    bool startUpQueued_ = false;
     bool destroyed_ = false;
     // The key event the map saw last, so a key that travels up the parents
     // is looked at once.

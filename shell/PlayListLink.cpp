@@ -2,13 +2,20 @@
 
 #include "PlayList.h"
 #include "PlayListForms.h"
+#include "Skins.h"
 
 // The list itself belongs to the playlist core and works without the form;
 // only the form's calls create the form.
 
 QWidget* ShellPlayListForm()
 {
-    return EnsurePlayListForm();
+    // Made when first shown, so a start with the list hidden decodes none of
+    // its pictures.
+    const bool made = PlayListForm() != nullptr;
+    QWidget* form = EnsurePlayListForm();
+    if (!made)
+        LoadSkinOf(form);
+    return form;
 }
 
 void ShellClearList()

@@ -193,11 +193,12 @@ void TShellUi::SetTitle(const std::string& text)
 
 void TShellUi::SettleAfterClose()
 {
-    // The pause lets an old player's last hand-overs arrive; before the first
-    // launch there is none to wait for, and the first play at start-up would
-    // only hold the window back.
-    const bool oldPlayer = PlayerLaunch && !PlayerLaunch->WorkersDone();
-    Settle(oldPlayer ? 50ms : 0ms);
+    // The pause lets an old player's last hand-overs arrive. Before the first
+    // launch there is nothing to take in: the player starts at once and the
+    // window paints while it loads.
+    if (!PlayerLaunch)
+        return;
+    Settle(PlayerLaunch->WorkersDone() ? 0ms : 50ms);
 }
 
 void TShellUi::ProcessMessages()
