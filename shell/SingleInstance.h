@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 class TfrmMain;
 
 // One running player per user and display unless "GENERALMULTIEXECUTE"
@@ -13,6 +12,7 @@ class TfrmMain;
 // and ends. The running player holds a lock file, which the kernel releases
 // however the process ends, and listens on a local socket beside it, in a
 // folder only the user can enter; a socket left by a crash is replaced.
+// Plain Unix-domain sockets: Qt Network would cost every start its load.
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -26,12 +26,14 @@ public:
     void Serve(TfrmMain& window);
 
 private:
+    class Peer;
     void Accept();
-    void Read(QLocalSocket* socket);
+    void Read(Peer* peer);
 
     std::string socketPath_;
     int lockFd_ = -1;
-    QLocalServer* server_ = nullptr;
+    int listenFd_ = -1;
+    QSocketNotifier* listener_ = nullptr;
     TfrmMain* window_ = nullptr;
 };
 
