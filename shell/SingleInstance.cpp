@@ -8,7 +8,6 @@
 #include "TextUtil.h"
 #include "X11Window.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QThread>
@@ -269,7 +268,9 @@ bool TSingleInstance::HandOver(const std::vector<std::string>& arguments)
         socketPath_.clear();
         return false;
     }
-    const std::string message = EncodeHandOver(QDir::currentPath().toStdString(), arguments);
+    // The folder as the file system's bytes: a name that is not UTF-8 must
+    // come back as the same folder.
+    const std::string message = EncodeHandOver(CurrentFolder(), arguments);
     // Once written, the message waits in the socket until the running
     // player's window has time for it (it may be busy starting a file).
     const bool written = WriteAll(fd, message);

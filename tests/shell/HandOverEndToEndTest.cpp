@@ -314,6 +314,7 @@ TEST_F(HandOverSocket, ALaterStartHandsItsLineToTheRunningPlayerOrStartsAlone)
         int ListenAfterMs;   // -1: never listens
         bool Reads;          // false: accepts and closes with the message half read
         Strings Arguments;
+        bool OddFolder = false;   // the later start runs in a folder whose name is no UTF-8
     };
     const Case cases[] = {
         {"listening already", 0, true, {"clip one.mp4", "/abs/two.mkv", "http://h/a?b=c"}},
@@ -321,6 +322,7 @@ TEST_F(HandOverSocket, ALaterStartHandsItsLineToTheRunningPlayerOrStartsAlone)
         {"no arguments", 0, true, {}},
         {"never listening", -1, true, {}},
         {"closing without reading", 0, false, bigArguments},
+        {"from a folder named in code page 949", 0, true, {"clip one.mp4"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -331,8 +333,12 @@ TEST_F(HandOverSocket, ALaterStartHandsItsLineToTheRunningPlayerOrStartsAlone)
         const int lock = ::open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(lock, 0);
         ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+        // "한글" in code page 949: the name goes over as its bytes.
+        const std::string cwd = c.OddFolder ? home + "/\xc7\xd1\xb1\xdb" : folderOf(first_);
+        if (c.OddFolder)
+            ASSERT_EQ(::mkdir(cwd.c_str(), 0700), 0);
         {
-            desktop::Program later({.args = c.Arguments, .cwd = folderOf(first_), .home = home});
+            desktop::Program later({.args = c.Arguments, .cwd = cwd, .home = home});
             int listener = -1;
             if (c.ListenAfterMs >= 0) {
                 sleepMs(c.ListenAfterMs);
@@ -348,7 +354,7 @@ TEST_F(HandOverSocket, ALaterStartHandsItsLineToTheRunningPlayerOrStartsAlone)
                 ASSERT_GE(peer, 0);
                 if (c.Reads) {
                     const std::string message = readToEnd(peer, 10000);
-                    EXPECT_EQ(fieldsOf(message), Strings{folderOf(first_)} + c.Arguments) << message.size();
+                    EXPECT_EQ(fieldsOf(message), Strings{cwd} + c.Arguments) << message.size();
                 } else {
                     // The later start is stuck on a full socket when it goes.
                     sleepMs(500);
