@@ -1,30 +1,27 @@
-/* Waits until a child of the given process has replaced its program (exec'd:
- * its command name differs from the parent's), then prints the wall-clock
- * time (seconds since the epoch, microseconds) at which it saw it. Polls
- * every millisecond; started right after the parent, it runs for the few
- * hundred milliseconds of the parent's start-up only. Usage:
- *   childwait PID TIMEOUT_SECONDS */
+/* Waits until a child of the given process runs the given program (other
+ * children, such as a helper of the desktop bus or the player re-run for its
+ * update check, do not count), then prints the wall-clock time (seconds since
+ * the epoch, microseconds) at which it saw it. Polls every millisecond;
+ * started right after the parent, it runs for the few hundred milliseconds of
+ * the parent's start-up only. Usage:
+ *   childwait PID TIMEOUT_SECONDS PROGRAM */
 #include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/time.h>
 #include <time.h>
+#include <unistd.h>
 
-static int readComm(const char* pid, char* out, size_t size)
+static int exists(const char* pid)
 {
     char path[64];
-    snprintf(path, sizeof path, "/proc/%s/comm", pid);
-    FILE* f = fopen(path, "r");
-    if (!f)
-        return 0;
-    int ok = fgets(out, (int)size, f) != NULL;
-    fclose(f);
-    return ok;
+    snprintf(path, sizeof path, "/proc/%s", pid);
+    return access(path, F_OK) == 0;
 }
 
-/* True when a child of any thread of pid runs a program other than pid's. */
-static int childExeced(const char* pid, const char* parentComm)
+/* True when a child of any thread of pid runs the program. */
+static int childRuns(const char* pid, const char* program)
 {
     char path[64];
     snprintf(path, sizeof path, "/proc/%s/task", pid);
@@ -45,9 +42,13 @@ static int childExeced(const char* pid, const char* parentComm)
         fclose(f);
         list[n] = 0;
         for (char* c = strtok(list, " \n"); c && !found; c = strtok(NULL, " \n")) {
-            char comm[64];
-            if (readComm(c, comm, sizeof comm) && strcmp(comm, parentComm) != 0)
-                found = 1;
+            char exe[64], target[4096];
+            snprintf(exe, sizeof exe, "/proc/%s/exe", c);
+            ssize_t len = readlink(exe, target, sizeof target - 1);
+            if (len > 0) {
+                target[len] = 0;
+                found = strcmp(target, program) == 0;
+            }
         }
     }
     closedir(tasks);
@@ -56,23 +57,25 @@ static int childExeced(const char* pid, const char* parentComm)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s PID TIMEOUT\n", argv[0]);
+    if (argc != 4) {
+        fprintf(stderr, "usage: %s PID TIMEOUT PROGRAM\n", argv[0]);
         return 2;
     }
     const char* pid = argv[1];
     const long timeoutMs = atol(argv[2]) * 1000;
+    /* What /proc/PID/exe names: the program with its links resolved. */
+    char program[4096];
+    if (!realpath(argv[3], program)) {
+        fprintf(stderr, "childwait: no program %s\n", argv[3]);
+        return 2;
+    }
     const struct timespec tick = {0, 1000000};
-    char parentComm[64] = "";
     for (long waited = 0; waited < timeoutMs; ++waited) {
-        /* The parent's name is read each time: it is the shell's until the
-         * parent itself has exec'd. */
-        if (!readComm(pid, parentComm, sizeof parentComm)) {
+        if (!exists(pid)) {
             fprintf(stderr, "childwait: process %s ended\n", pid);
             return 1;
         }
-        int r = childExeced(pid, parentComm);
-        if (r > 0) {
+        if (childRuns(pid, program) > 0) {
             struct timeval tv;
             gettimeofday(&tv, NULL);
             printf("%ld.%06ld\n", (long)tv.tv_sec, (long)tv.tv_usec);
@@ -80,6 +83,6 @@ int main(int argc, char** argv)
         }
         nanosleep(&tick, NULL);
     }
-    fprintf(stderr, "childwait: no child of %s started a program\n", pid);
+    fprintf(stderr, "childwait: no child of %s started %s\n", pid, program);
     return 1;
 }

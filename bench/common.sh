@@ -116,12 +116,16 @@ ms_since_exec() {
     awk '{ getline e < "'"$1/exec"'"; printf "%.0f", ($1 - e) * 1000 }' "$2"
 }
 
-# The first child of process $1 (its MPlayer) to CHILD, waiting up to 10 s.
+# The child of process $1 that runs MPlayer (not the player re-run for its
+# update check, nor a helper of the desktop bus) to CHILD, waiting up to 10 s.
 wait_for_child() {
-    local i c
+    local i c mplayer
+    mplayer=$(readlink -f "$(command -v mplayer)")
     CHILD=""
     for i in $(seq 200); do
-        for c in $(children_of "$1"); do CHILD=$c; done
+        for c in $(children_of "$1"); do
+            [ "$(readlink "/proc/$c/exe" 2>/dev/null)" = "$mplayer" ] && CHILD=$c
+        done
         [ -n "$CHILD" ] && return
         sleep 0.05
     done

@@ -72,7 +72,7 @@ run_once() {
         launch_in_run "$run" "$PROGRAM" "$media"
     fi
     local player=$LAUNCHED
-    "$CHILDWAIT" "$player" 20 >"$run/started" 2>"$run/childwait.log" &
+    "$CHILDWAIT" "$player" 20 "$MPLAYER" >"$run/started" 2>"$run/childwait.log" &
     local starter=$!
     STARTED_PIDS+=("$starter")
 
