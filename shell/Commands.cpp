@@ -236,11 +236,21 @@ std::span<const TMenuRow> MenuRows()
     return Rows;
 }
 
-void TfrmPlayerWindow::BuildPopupMenu()
+QMenu* TfrmPlayerWindow::PopupMenu()
 {
-    auto* blocker = new ShortcutBlocker(PopupMenu);
+    if (!popupMenu_) {
+        popupMenu_ = new QMenu(this);
+        connect(popupMenu_, &QMenu::aboutToShow, this, &TfrmPlayerWindow::PopupMenuPopup);
+        BuildPopupMenu(popupMenu_);
+    }
+    return popupMenu_;
+}
+
+void TfrmPlayerWindow::BuildPopupMenu(QMenu* menu)
+{
+    auto* blocker = new ShortcutBlocker(menu);
     for (const TMenuRow& row : Rows) {
-        QMenu* parent = *row.Parent ? PopupMenu->findChild<QMenu*>(row.Parent) : PopupMenu;
+        QMenu* parent = *row.Parent ? menu->findChild<QMenu*>(row.Parent) : menu;
         const QString caption = QString::fromUtf8(row.Caption);
         if (std::string_view(row.Caption) == "-") {
             parent->addSeparator()->setObjectName(row.Name);
@@ -267,12 +277,12 @@ void TfrmPlayerWindow::BuildPopupMenu()
             connect(item, &QAction::triggered, this, [this, item, h = row.OnSenderClick] { (this->*h)(item); });
         item->setCheckable(row.Checked != nullptr);
     }
-    MenuItem("SubmenuOpenFileSubTitle")->setVisible(false);
+    menu->findChild<QAction*>("SubmenuOpenFileSubTitle")->setVisible(false);
 }
 
-QAction* TfrmPlayerWindow::MenuItem(const char* name) const
+QAction* TfrmPlayerWindow::MenuItem(const char* name)
 {
-    return PopupMenu->findChild<QAction*>(name);
+    return PopupMenu()->findChild<QAction*>(name);
 }
 
 void TfrmPlayerWindow::PopupMenuPopup()
@@ -288,14 +298,14 @@ void TfrmPlayerWindow::PopupMenuPopup()
     std::vector<GeneratedItem> drives;
     for (const std::string& drive : OpticalDrives())
         drives.push_back({drive, 0, std::nullopt});
-    FillSubmenu(this, PopupMenu->findChild<QMenu*>("SubmenuOpenDVD"), drives, true, &W::DvdDriveClick);
+    FillSubmenu(this, PopupMenu()->findChild<QMenu*>("SubmenuOpenDVD"), drives, true, &W::DvdDriveClick);
 
     // A single audio track leaves nothing to choose.
-    FillSubmenu(this, PopupMenu->findChild<QMenu*>("SubmenuSoundTrack"), AudioTrackItems(),
+    FillSubmenu(this, PopupMenu()->findChild<QMenu*>("SubmenuSoundTrack"), AudioTrackItems(),
                 TracksInfo.Audio.size() > 1, &W::SubmenuSoundTrackClick);
-    FillSubmenu(this, PopupMenu->findChild<QMenu*>("SubmenuSubTitleTrack"), SubtitleItems(),
+    FillSubmenu(this, PopupMenu()->findChild<QMenu*>("SubmenuSubTitleTrack"), SubtitleItems(),
                 !TracksInfo.Subtitles.empty(), &W::SubmenuSubTitleTrackClick);
-    FillSubmenu(this, PopupMenu->findChild<QMenu*>("SubmenuControlChapter"), ChapterItems(),
+    FillSubmenu(this, PopupMenu()->findChild<QMenu*>("SubmenuControlChapter"), ChapterItems(),
                 !TracksInfo.Chapters.empty(), &W::SubmenuControlChapterClick);
 }
 

@@ -48,6 +48,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <malloc.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -182,7 +183,7 @@ void TfrmMain::FormShow()
 
     // The forms reach each other through the shell.
     PlayerTitle->FullScreenSwitch = [this] { PlayerWindow->SubmenuSizeFullScreenClick(); };
-    PlayerTitle->PopupContextMenu = [this](QPoint at) { PlayerWindow->PopupMenu->popup(at); };
+    PlayerTitle->PopupContextMenu = [this](QPoint at) { PlayerWindow->PopupMenu()->popup(at); };
     PlayerTitle->PlayerWindowLeftBorder = [this] { return PlayerWindow->ImageLeft->width(); };
     PlayerControl->EnsurePlayListForm = [] { return ShellPlayListForm(); };
     shellUi_ = std::make_unique<TShellUi>(*this);
@@ -191,13 +192,18 @@ void TfrmMain::FormShow()
     LoadSkin();
     if (ConfigIni->PLAYLIST_VISIBLE)
         ShellPlayListForm()->show();
-    // The update check, the file named on the command line and the desktop
-    // bus need nothing of this window but its being there; they run once its
-    // first picture is on the screen instead of holding it back (the play
-    // starts the player process). A window that is not exposed (minimised,
-    // on another desktop) waits no longer than a moment. The check only
-    // starts there; its answer arrives whenever the server gives it.
-    QTimer::singleShot(FirstPictureWait, this, [this] { QueueStartUp(); });
+    // The file named on the command line starts at once: its player loads
+    // while the window paints. The rest of the start (the last list, the
+    // update check, the desktop bus) needs nothing of this window but its
+    // being there, so it waits for the window's first picture instead of
+    // holding it back; a window that is not exposed (minimised, on another
+    // desktop) waits no longer than a moment. The check only starts there;
+    // its answer arrives whenever the server gives it.
+    QTimer::singleShot(0, this, [this] { OpenCommandLine(); });
+    QTimer::singleShot(FirstPictureWait, this, [this] {
+        exposed_ = true;
+        QueueStartUp();
+    });
 
     if (PlayerInfo.GENERALALWAYSTOP)
         SetTopmost();
@@ -210,27 +216,32 @@ void TfrmMain::FormShow()
     setUpdatesEnabled(true);
 }
 
-void TfrmMain::QueueStartUp()
+void TfrmMain::OpenCommandLine()
 {
-    if (startUpQueued_)
-        return;
-    startUpQueued_ = true;
-    QTimer::singleShot(0, this, [this] { StartUpAfterShow(); });
+    if (!arguments_.empty())
+        OpenLocations(arguments_);
+    commandLineDone_ = true;
+    QueueStartUp();
 }
 
-void TfrmMain::StartUpAfterShow()
+void TfrmMain::QueueStartUp()
+{
+    if (!exposed_ || !commandLineDone_ || startUpQueued_)
+        return;
+    startUpQueued_ = true;
+    QTimer::singleShot(0, this, [this] { StartUpAfterFirstPicture(); });
+}
+
+void TfrmMain::StartUpAfterFirstPicture()
 {
     ReportUnwritableSettings();
-    if (!arguments_.empty()) {
-        OpenLocations(arguments_);
-    } else if (PlayerInfo.GENERALLOADPLAYLIST) {
-        // The last list is back, ready to play; nothing starts by itself.
+    // The last list is back, ready to play; nothing starts by itself.
+    if (arguments_.empty() && PlayerInfo.GENERALLOADPLAYLIST)
         ShellLoadLastList(LastPlayListFile());
-    }
-    // After the player is on its way, so that neither the check (which loads
-    // the HTTP library) nor the bus connection holds it back.
     CheckForUpdateAtStart();
     new TMpris(*this);
+    // What the start decoded and measured on the way is handed back.
+    ::malloc_trim(0);
 }
 
 void TfrmMain::OpenLocations(const std::vector<std::string>& locations)
@@ -444,9 +455,11 @@ void TfrmMain::wheelEvent(QWheelEvent* event)
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
-    // The first expose paints the whole window; the start-up follows it.
-    if (type == QEvent::Expose && !startUpQueued_ && watched == windowHandle() && windowHandle()->isExposed())
+    // The first expose paints the whole window; the rest of the start follows it.
+    if (type == QEvent::Expose && !exposed_ && watched == windowHandle() && windowHandle()->isExposed()) {
+        exposed_ = true;
         QueueStartUp();
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);

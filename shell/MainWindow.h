@@ -79,8 +79,9 @@ private:
     void PlayAddedOrSayWhy(const std::vector<std::string>& locations);
     void KeepSavedPosition();
     // The update check and the command-line file, once the window is up.
+    void OpenCommandLine();
     void QueueStartUp();
-    void StartUpAfterShow();
+    void StartUpAfterFirstPicture();
     // The update check's place in the start-up (it arrives with the updater).
     void CheckForUpdateAtStart();
     // Says so when the settings file cannot be replaced.
@@ -92,6 +93,8 @@ private:
     DockLayout* layout_;
     TWindowMover* mover_;
     bool shown_ = false;
+    bool exposed_ = false;
+    bool commandLineDone_ = false;
     bool startUpQueued_ = false;
     bool destroyed_ = false;
     // The key event the map saw last, so a key that travels up the parents

@@ -147,15 +147,12 @@ TfrmPlayerWindow::TfrmPlayerWindow(QWidget* parent)
     ImageLogo->setMouseTracking(true);
     ImageLogo->OnMouseMove = [this](QMouseEvent* e) { ImageLogoMouseMove(e); };
 
-    PopupMenu = new QMenu(this);
-    connect(PopupMenu, &QMenu::aboutToShow, this, &TfrmPlayerWindow::PopupMenuPopup);
     for (QWidget* w : {static_cast<QWidget*>(PanelWindow), static_cast<QWidget*>(ImageLogo),
                        static_cast<QWidget*>(ImageBackground)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint& at) { PopupMenu->popup(w->mapToGlobal(at)); });
+                [this, w](const QPoint& at) { PopupMenu()->popup(w->mapToGlobal(at)); });
     }
-    BuildPopupMenu();
 
     TimerCommandCaption = new QTimer(this);
     TimerCommandCaption->setInterval(3000);

@@ -35,7 +35,9 @@ public:
     QWidget* VideoWindow;
     TAnimationWidget* ShockwaveFlashExAudio;
     TAnimationWidget* ShockwaveFlashExLoading;
-    QMenu* PopupMenu;
+    // The context menu, made when first needed (a start that never opens it
+    // builds none of its items).
+    QMenu* PopupMenu();
     QTimer* TimerCommandCaption;
     QTimer* TimerLoadingCaption;
     QTimer* TimerUpdate;
@@ -71,13 +73,13 @@ public:
 
     // The context menu's items and their handlers (Commands.cpp); the
     // refresh before the menu opens.
-    void BuildPopupMenu();
+    void BuildPopupMenu(QMenu* menu);
     void PopupMenuPopup();
     void SubmenuSizeHalfClick();
     void SubmenuSizeOriginalClick();
     void SubmenuSizeDoubleClick();
     // A menu item by its name (SubmenuAspectSize4...), or null.
-    QAction* MenuItem(const char* name) const;
+    QAction* MenuItem(const char* name);
 
     void SubmenuOpenFileClick();
     void SubmenuOpenURLClick();
@@ -167,6 +169,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QMenu* popupMenu_ = nullptr;
     void SizePreset(int mode, const char* percent);
     // A paused player does not draw the picture again at a new size: once
     // the size has settled it is asked for the frame once more.

@@ -466,27 +466,27 @@ TEST_F(KeyMap, MenuHoldsEveryItemAndRefreshesOnOpening)
     PlayerInfo.GENERALPLAYINGTOP = true;
     PlayerInfo.GENERALALWAYSTOP = false;
     DesktopFitted = true;
-    P().PopupMenu->popup(main_->geometry().center());
+    P().PopupMenu()->popup(main_->geometry().center());
     QTest::qWait(300);
     EXPECT_EQ(P().MenuItem("SubmenuSoundMute")->text(), QString::fromUtf8("소리 있음"));
     EXPECT_EQ(P().MenuItem("SubmenuSubTitleShow")->text(), QString::fromUtf8("자막 보이기"));
     EXPECT_EQ(P().MenuItem("SubmenuSizeLarge")->text(), QString::fromUtf8("복원"));
     EXPECT_TRUE(P().MenuItem("SubmenuETCPlayingTop")->isChecked());
     EXPECT_FALSE(P().MenuItem("SubmenuETCAlwaysTop")->isChecked());
-    auto* dvd = P().PopupMenu->findChild<QMenu*>("SubmenuOpenDVD");
+    auto* dvd = P().PopupMenu()->findChild<QMenu*>("SubmenuOpenDVD");
     ASSERT_NE(dvd, nullptr);
     EXPECT_EQ(dvd->actions().size(), static_cast<qsizetype>(OpticalDrives().size()));
     // A key while the menu is open is not the menu's business.
     const int volume = PlayerInfo.VOLUME;
-    QTest::keyClick(P().PopupMenu, Qt::Key_Up);
+    QTest::keyClick(P().PopupMenu(), Qt::Key_Up);
     EXPECT_EQ(PlayerInfo.VOLUME, volume);
     if (const char* shot = std::getenv("TOVAN_SCREENSHOT_DIR")) {
-        P().PopupMenu->findChild<QMenu*>("PopupControl")->popup(
-            P().PopupMenu->geometry().topRight() + QPoint(0, 60));
+        P().PopupMenu()->findChild<QMenu*>("PopupControl")->popup(
+            P().PopupMenu()->geometry().topRight() + QPoint(0, 60));
         QTest::qWait(300);
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shot) + "/context-menu.png");
     }
-    P().PopupMenu->close();
+    P().PopupMenu()->close();
     DesktopFitted = false;
 }
 
