@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -215,6 +216,8 @@ bool TAnimationWidget::SetAnimation(const std::string& baseName)
     timer_.stop();
     reader_.reset();
     frames_.clear();
+    unpacked_ = QImage();
+    unpackedFrame_ = SIZE_MAX;
     current_ = 0;
     path_ = QString::fromStdString(AppPath + baseName + ".gif");
     frameSize_ = QSize();
@@ -277,15 +280,44 @@ bool TAnimationWidget::DecodeNext()
         return false;
     const int delay = reader_->nextImageDelay();
     // A palette of at most 256 colours is kept exactly, a byte a pixel.
-    QImage indexed = Indexed(image);
-    Frame frame{indexed.isNull() ? image.convertToFormat(QImage::Format_RGB32) : std::move(indexed),
-                delay > 0 ? delay : DefaultDelayMs, {}, false};
+    const QImage indexed = Indexed(image);
+    Frame frame{{}, {}, {}, image.size(), delay > 0 ? delay : DefaultDelayMs, {}, false};
+    if (indexed.isNull()) {
+        frame.Pixels = image.convertToFormat(QImage::Format_RGB32);
+    } else {
+        QByteArray bytes;
+        bytes.reserve(static_cast<qsizetype>(indexed.width()) * indexed.height());
+        for (int y = 0; y < indexed.height(); ++y)
+            bytes.append(reinterpret_cast<const char*>(indexed.constScanLine(y)), indexed.width());
+        frame.Packed = qCompress(bytes);
+        frame.Packed.squeeze();   // the compressor's buffer is the size of the input
+        frame.Colours = indexed.colorTable();
+    }
     if (!frames_.empty()) {
-        frame.Changed = ChangedRect(frames_.back().Pixels, frame.Pixels);
+        frame.Changed = ChangedRect(FramePixels(frames_.size() - 1), indexed.isNull() ? frame.Pixels : indexed);
         frame.ChangedKnown = true;
     }
     frames_.push_back(std::move(frame));
     return true;
+}
+
+const QImage& TAnimationWidget::FramePixels(size_t index)
+{
+    const Frame& frame = frames_[index];
+    if (frame.Packed.isEmpty())
+        return frame.Pixels;
+    if (unpackedFrame_ == index)
+        return unpacked_;
+    const QByteArray bytes = qUncompress(frame.Packed);
+    const int w = frame.Size.width(), h = frame.Size.height();
+    if (unpacked_.size() != frame.Size || unpacked_.format() != QImage::Format_Indexed8)
+        unpacked_ = QImage(frame.Size, QImage::Format_Indexed8);
+    // Writing detaches a copy someone still holds.
+    for (int y = 0; y < h && bytes.size() >= static_cast<qsizetype>(w) * h; ++y)
+        std::copy_n(bytes.constData() + static_cast<qsizetype>(y) * w, w, unpacked_.scanLine(y));
+    unpacked_.setColorTable(frame.Colours);
+    unpackedFrame_ = index;
+    return unpacked_;
 }
 
 void TAnimationWidget::NextFrame()
@@ -297,8 +329,11 @@ void TAnimationWidget::NextFrame()
             reader_.reset();
             next = 0;
             // From the last frame back to the first.
-            frames_.front().Changed = ChangedRect(frames_.back().Pixels, frames_.front().Pixels);
+            const QImage last = FramePixels(frames_.size() - 1);
+            frames_.front().Changed = ChangedRect(last, FramePixels(0));
             frames_.front().ChangedKnown = true;
+            // The decoder's buffers are gone; their heap goes back too.
+            ::malloc_trim(0);
         }
     } else if (next >= frames_.size()) {
         next = 0;
@@ -315,10 +350,9 @@ void TAnimationWidget::ShowFrame(size_t index)
     const QRect area = FrameRect();
     // Only what changed, when the buffer holds the frame before in full.
     const bool partial = shownValid_ && shownFrame_ == previous && frame.ChangedKnown
-        && shown_.size() == area.size() && frame.Pixels.format() == QImage::Format_Indexed8
-        && area.width() % frame.Pixels.width() == 0;
+        && shown_.size() == area.size() && !frame.Packed.isEmpty() && area.width() % frame.Size.width() == 0;
     current_ = index;
-    RenderShown(partial ? frame.Changed : QRect(QPoint(0, 0), frame.Pixels.size()));
+    RenderShown(partial ? frame.Changed : QRect(QPoint(0, 0), frame.Size));
     const QRect part = partial ? Scaled(frame.Changed) : QRect(QPoint(0, 0), area.size());
     if (isVisible() && !part.isEmpty()) {
         if (direct_) {
@@ -344,7 +378,7 @@ void TAnimationWidget::RenderShown(QRect part)
     shownValid_ = false;
     if (current_ >= frames_.size())
         return;
-    const QImage& pixels = frames_[current_].Pixels;
+    const QImage& pixels = FramePixels(current_);
     const QSize drawn = FrameRect().size();
     if (drawn.isEmpty())
         return;

@@ -1,5 +1,8 @@
 #pragma once
+#include <QByteArray>
 #include <QImage>
+
+#include <cstdint>
 #include <QImageReader>
 #include <QTimer>
 #include <QWidget>
@@ -50,7 +53,13 @@ protected:
 
 private:
     struct Frame {
-        QImage Pixels;   // indexed, or 32-bit when it has too many colours
+        // A palette frame is kept packed (its index bytes compressed, a few
+        // kilobytes instead of one a pixel) and unpacked when shown; one with
+        // too many colours stays a 32-bit picture.
+        QImage Pixels;        // 32-bit frames only
+        QByteArray Packed;    // palette frames: the index bytes, row after row
+        QList<QRgb> Colours;  // palette frames: their palette
+        QSize Size;
         int DelayMs;
         // What differs from the frame played before it, in the picture's
         // pixels; known for the first frame once the last one is decoded.
@@ -62,6 +71,9 @@ private:
     void NextFrame();
     bool DecodeNext();
     void ShowFrame(size_t index);
+    // The frame's pixels; a palette frame is unpacked into one buffer that
+    // the next call reuses.
+    const QImage& FramePixels(size_t index);
     // Expands `part` of the current frame (in its own pixels) into shown_;
     // all of it when shown_ has just been made.
     void RenderShown(QRect part);
@@ -72,6 +84,8 @@ private:
     QSize frameSize_;
     std::unique_ptr<QImageReader> reader_;   // until every frame is decoded
     std::vector<Frame> frames_;
+    QImage unpacked_;
+    size_t unpackedFrame_ = SIZE_MAX;
     size_t current_ = 0;
     QImage shown_;   // the current frame at its drawn size, 32 bits, reused
     size_t shownFrame_ = 0;
