@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "FocusButton.h"
 #include "PlayerControl.h"
@@ -70,12 +71,46 @@ QImage DecodeFile(const std::string& path, bool quiet)
     return image;
 }
 
+// The pictures decoded ahead on a thread of their own while the forms are
+// built (PrefetchSkinPictures); the worker alone touches them until joined.
+struct TPrefetch {
+    std::thread Worker;
+    std::map<std::string, QImage> Images;
+    ~TPrefetch()
+    {
+        if (Worker.joinable())
+            Worker.join();
+    }
+};
+
+TPrefetch& Prefetch()
+{
+    static TPrefetch prefetch;
+    return prefetch;
+}
+
+std::map<std::string, QImage>& PrefetchedImages()
+{
+    TPrefetch& prefetch = Prefetch();
+    if (prefetch.Worker.joinable())
+        prefetch.Worker.join();
+    return prefetch.Images;
+}
+
 QImage ReadPicture(const std::string& path, bool quiet)
 {
     auto& cache = LoadScope::Current->cache_;
     auto found = cache.find(path);
     if (found != cache.end())
         return found->second;
+    auto& prefetched = PrefetchedImages();
+    if (auto ahead = prefetched.find(path); ahead != prefetched.end()) {
+        QImage image = std::move(ahead->second);
+        prefetched.erase(ahead);
+        // A file that could not be read is read again here, to be named.
+        if (!image.isNull() || quiet)
+            return cache.emplace(path, std::move(image)).first->second;
+    }
     return cache.emplace(path, DecodeFile(path, quiet)).first->second;
 }
 
@@ -289,6 +324,32 @@ void LoadRowsOf(const QWidget* window)
 
 } // namespace
 
+void PrefetchSkinPictures()
+{
+    TPrefetch& prefetch = Prefetch();
+    if (prefetch.Worker.joinable())
+        prefetch.Worker.join();
+    std::set<std::string> paths;
+    for (const TSkinRow& row : MainTable()) {
+        if (row.kind == Kind::Image || row.kind == Kind::ImageFit) {
+            paths.insert(SkinFile(row.file));
+            continue;
+        }
+        const RowKind kind = row.kind == Kind::Row ? RowKind::Normal
+            : row.kind == Kind::RowNoClick         ? RowKind::NoClick
+                                                   : RowKind::OneFile;
+        const TButtonFiles files = ButtonRowFiles(row.file, kind);
+        for (const std::string* name : {&files.picture, &files.normal, &files.hover, &files.pressed, &files.disabled})
+            if (!name->empty())
+                paths.insert(SkinFile(*name));
+    }
+    prefetch.Images.clear();
+    prefetch.Worker = std::thread([&images = prefetch.Images, paths = std::move(paths)] {
+        for (const std::string& path : paths)
+            images.emplace(path, DecodeFile(path, true));
+    });
+}
+
 void LoadSkinOf(const QWidget* window)
 {
     LoadScope scope;
@@ -308,6 +369,8 @@ void LoadSkin()
     if (SkinTargets.Control)
         SetTextColour(SkinTargets.Control->LabelStatus, StatusTextColour);
     LoadRowsOf(nullptr);
+    // Pictures decoded ahead for windows not made yet are not kept.
+    PrefetchedImages().clear();
 }
 
 void LoadUpdateSkin(TSkinImage* image, TFocusButton* update, TFocusButton* cancel,

@@ -68,6 +68,9 @@ extern TSkinTargets SkinTargets;
 // file leaves an empty picture of the control's size and is named once on
 // stderr; the other pictures still load.
 void LoadSkin();
+// Starts decoding the current skin's pictures on a thread of their own, so
+// that LoadSkin finds them ready; what LoadSkin does not take is dropped.
+void PrefetchSkinPictures();
 // The same for the controls of one window made after LoadSkin (the playlist
 // is made when first shown).
 void LoadSkinOf(const QWidget* window);

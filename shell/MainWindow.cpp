@@ -129,6 +129,8 @@ void TfrmMain::FormCreate()
     ConfigToPlayerInfo();
     WriteSubtitleStyle();
     SetSkinFolders(ConfigIni->SKIN_NAME);
+    // Decoded while the forms are built.
+    PrefetchSkinPictures();
 }
 
 void TfrmMain::showEvent(QShowEvent* event)

@@ -11,6 +11,10 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 namespace {
 // The program's faces are Windows fonts; on Linux an installed Korean face
 // stands in for them, so no text falls back to boxes.
@@ -47,13 +51,12 @@ int main(int argc, char* argv[])
     // through XWayland. Tests may ask for the offscreen platform.
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Fontconfig reads its whole configuration when first used, several
+    // milliseconds; here it does so on a thread of its own while Qt starts.
+    std::jthread fontConfig([] { FcInit(); });
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8("토반 플레이어"));
     InstallQtKoreanTranslations();
-    SubstituteKoreanFonts();
-    QFont font(QString::fromUtf8("굴림"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
 
     // argv as the file system's bytes (QApplication has taken its own
     // options out); Qt's decoded copy loses names that are not UTF-8.
@@ -63,6 +66,13 @@ int main(int argc, char* argv[])
         return 0;
     SetUpdateCheckProgram(executablePath());
     TfrmMain frmMain(AbsoluteLocations(arguments, callerFolder));
+    // After the window's settings (a start that hands over needs no fonts),
+    // while its skin decodes; before any of its text is laid out.
+    fontConfig.join();
+    SubstituteKoreanFonts();
+    QFont font(QString::fromUtf8("굴림"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
     instance.Serve(frmMain);
     // kill, Ctrl+C and a hang-up close the program as its close button does.
     QuitSignals quitSignals([&frmMain](int) { frmMain.CloseFromOutside(); });

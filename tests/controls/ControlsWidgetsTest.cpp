@@ -674,6 +674,34 @@ TEST_F(SkinTest, MissingAndDamagedFilesAreNamedOnceAndTheRestLoads)
     EXPECT_FALSE(volume.ImageVolumeThumb->Picture().isNull());
 }
 
+// The pictures decoded ahead at start are the ones LoadSkin would decode, and a
+// file that cannot be read is still named once.
+TEST_F(SkinTest, PicturesDecodedAheadLoadAsTheyWouldAndBadFilesAreStillNamed)
+{
+    ASSERT_TRUE(QFile::remove(Bt("bt_close_default.bmp")));
+    QFile damaged(Bg("bg_top_center.jpg"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a picture");
+    damaged.close();
+    const auto pictures = [this] {
+        return std::vector<QImage>{title.ImageLeft->Picture().toImage(), title.ImageCenter->Picture().toImage(),
+                                   control.FocusButtonPlay->Hover().toImage(),
+                                   title.FocusButtonClose->Normal().toImage(), volume.ImageVolumeThumb->Picture().toImage()};
+    };
+    const std::string plainErrors = LoadSkinCapturingStderr();
+    const std::vector<QImage> plain = pictures();
+    for (TSkinImage* image : {title.ImageLeft, title.ImageCenter, volume.ImageVolumeThumb})
+        image->SetPicture(QPixmap());
+
+    PrefetchSkinPictures();
+    const std::string aheadErrors = LoadSkinCapturingStderr();
+    EXPECT_EQ(aheadErrors, plainErrors);
+    EXPECT_EQ(Count(aheadErrors, "bt_close_default.bmp"), 1) << aheadErrors;
+    EXPECT_EQ(Count(aheadErrors, "bg_top_center.jpg"), 1) << aheadErrors;
+    EXPECT_EQ(pictures(), plain);
+    EXPECT_FALSE(title.ImageLeft->Picture().isNull());
+}
+
 // A partial skin, and a skin name with no folder at all: every missing picture
 // comes from the Default skin, with one line on stderr for the whole load.
 TEST_F(SkinTest, MissingPicturesOfAnotherSkinComeFromTheDefaultSkin)
