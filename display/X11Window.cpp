@@ -1,5 +1,6 @@
 #include "X11Window.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -108,4 +109,24 @@ bool PointerButtonsHeld()
     unsigned int mask = 0;
     XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rx, &ry, &wx, &wy, &mask);
     return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+}
+
+void ClearNativeWindow(QWidget* window, const QColor& colour)
+{
+    Display* dpy = X11Display();
+    if (!dpy || !window || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const Window win = static_cast<Window>(window->winId());
+    XColor c{};
+    c.red = static_cast<unsigned short>(colour.red() * 257);
+    c.green = static_cast<unsigned short>(colour.green() * 257);
+    c.blue = static_cast<unsigned short>(colour.blue() * 257);
+    if (!XAllocColor(dpy, DefaultColormap(dpy, DefaultScreen(dpy)), &c))
+        c.pixel = BlackPixel(dpy, DefaultScreen(dpy));
+    // The background only for this clear: the player's own drawing is never
+    // wiped by the server afterwards.
+    XSetWindowBackground(dpy, win, c.pixel);
+    XClearWindow(dpy, win);
+    XSetWindowBackgroundPixmap(dpy, win, None);
+    XFlush(dpy);
 }

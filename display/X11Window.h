@@ -1,5 +1,6 @@
 #pragma once
 
+class QColor;
 class QWidget;
 struct _XDisplay;
 
@@ -28,3 +29,7 @@ void ResetScreenSaverIdle();
 
 // Whether a mouse button is held down anywhere on the screen.
 bool PointerButtonsHeld();
+
+// Fills a native window that Qt never paints (the one the player draws into)
+// with the colour, once: what an earlier picture left there goes.
+void ClearNativeWindow(QWidget* window, const QColor& colour);

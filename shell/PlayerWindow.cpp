@@ -223,6 +223,12 @@ void TfrmPlayerWindow::PlaceLoadingAnimation()
     ShockwaveFlashExLoading->PlaceLoading(PanelWindow->width(), PanelWindow->height());
 }
 
+void TfrmPlayerWindow::PlaceAudioAnimation()
+{
+    ShockwaveFlashExAudio->PlaceAudio(PanelWindow->width(), PanelWindow->height());
+    ClearNativeWindow(VideoWindow, PanelColour);
+}
+
 void TfrmPlayerWindow::ShowSideImages(bool visible)
 {
     ImageLeft->setVisible(visible);
@@ -263,7 +269,7 @@ void TfrmPlayerWindow::PanelWindowResize()
         SendCommand("pause");
     }
     if (ShockwaveFlashExAudio->isVisible())
-        ShockwaveFlashExAudio->PlaceAudio(w, h);
+        PlaceAudioAnimation();
     if (ShockwaveFlashExLoading->isVisible())
         PlaceLoadingAnimation();
 }

@@ -96,7 +96,7 @@ void TShellUi::SetAudioAnimation(bool show)
 {
     TfrmPlayerWindow* w = main_.PlayerWindow;
     if (show)
-        w->ShockwaveFlashExAudio->PlaceAudio(w->PanelWindow->width(), w->PanelWindow->height());
+        w->PlaceAudioAnimation();
     else
         w->ShockwaveFlashExAudio->Stop();
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
 namespace {
 
 TEST(PlayEndToEnd, ClipOnTheCommandLinePlaysInTheWindow)
@@ -25,6 +29,63 @@ TEST(PlayEndToEnd, ClipOnTheCommandLinePlaysInTheWindow)
         return desktop::colourShare(shot, qRgb(0, 192, 0)) > 0.2;
     }, 15000)) << "see " << desktop::saveShot(shot, "play-from-command-line");
     desktop::saveShot(shot, "play-from-command-line");
+}
+
+// A sound file shows the animated bars on the black panel. The window takes
+// its size for sound only after the animation has started at the size before;
+// nothing of that first placement may stay on the panel beside the bars.
+TEST(PlayEndToEnd, ASoundFileShowsItsAnimationOnAClearPanel)
+{
+    if (!desktop::displayAvailable())
+        GTEST_SKIP() << "needs an X display";
+    const std::string tone = desktop::clip("clear-panel-tone.mp3", {"-f", "lavfi", "-i", "sine=d=20", "-c:a", "libmp3lame"});
+    ASSERT_FALSE(tone.empty());
+
+    // No sound card here: MPlayer plays to nothing.
+    const std::string home = desktop::makeHome();
+    ASSERT_FALSE(home.empty());
+    std::filesystem::create_directories(home + "/data/TovanPlayer/mplayer");
+    std::ofstream(home + "/data/TovanPlayer/mplayer/config") << "ao=null\n";
+
+    auto player_ = std::make_unique<desktop::Program>(desktop::Program::Options{.args = {tone}, .home = home});
+    desktop::Program& player = *player_;
+    const unsigned long window = player.mainWindow();
+    ASSERT_NE(window, 0u) << player.stderrText();
+    ASSERT_TRUE(desktop::waitUntil([&] { return !player.children().empty(); }, 15000)) << player.stderrText();
+
+    // The panel lies inside the 6-pixel side borders, under the 26-pixel
+    // title and over the 62 pixels of bars; the animation keeps 10 pixels
+    // off each of its edges.
+    const auto lit = [](const QImage& image, const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qRed(image.pixel(x, y)) > 100)
+                    ++count;
+        return count;
+    };
+    QImage shot, before;
+    QRect bars, margins;
+    // The bars move (the idle picture does not).
+    ASSERT_TRUE(desktop::waitUntil([&] {
+        before = shot;
+        shot = desktop::grab(desktop::geometry(window));
+        const QRect panel(6, 26, shot.width() - 12, shot.height() - 26 - 62);
+        bars = panel.adjusted(10, 10, -10, -10);
+        margins = QRect(bars.right() + 1, panel.top(), panel.right() - bars.right(), panel.height());
+        return before.size() == shot.size() && lit(shot, bars) > 500 && before.copy(bars) != shot.copy(bars);
+    }, 15000)) << "no animation; see " << desktop::saveShot(shot, "sound-panel");
+    // Until the window has its size for sound.
+    desktop::waitUntil([] { return false; }, 1000);
+    desktop::saveShot(shot, "sound-panel");
+    // Sampled for a while: the bars move, the margin stays dark.
+    for (int i = 0; i < 10; ++i) {
+        shot = desktop::grab(desktop::geometry(window));
+        ASSERT_EQ(lit(shot, margins), 0) << "see " << desktop::saveShot(shot, "sound-panel-margin");
+        desktop::waitUntil([] { return false; }, 100);
+    }
+    player_.reset();
+    desktop::removeHome(home);
 }
 
 } // namespace
