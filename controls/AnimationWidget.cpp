@@ -313,8 +313,9 @@ const QImage& TAnimationWidget::FramePixels(size_t index)
     if (unpacked_.size() != frame.Size || unpacked_.format() != QImage::Format_Indexed8)
         unpacked_ = QImage(frame.Size, QImage::Format_Indexed8);
     // Writing detaches a copy someone still holds.
-    for (int y = 0; y < h && bytes.size() >= static_cast<qsizetype>(w) * h; ++y)
-        std::copy_n(bytes.constData() + static_cast<qsizetype>(y) * w, w, unpacked_.scanLine(y));
+    if (bytes.size() >= static_cast<qsizetype>(w) * h)
+        for (int y = 0; y < h; ++y)
+            std::copy_n(bytes.constData() + static_cast<qsizetype>(y) * w, w, unpacked_.scanLine(y));
     unpacked_.setColorTable(frame.Colours);
     unpackedFrame_ = index;
     return unpacked_;

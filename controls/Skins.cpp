@@ -225,23 +225,23 @@ const std::vector<TSkinRow>& MainTable()
     return rows;
 }
 
+bool IsPictureRow(const TSkinRow& row)
+{
+    return row.kind == Kind::Image || row.kind == Kind::ImageFit;
+}
+
+// How a button row of the table finds its files.
+RowKind ButtonRowKind(const TSkinRow& row)
+{
+    return row.kind == Kind::Row ? RowKind::Normal : row.kind == Kind::RowNoClick ? RowKind::NoClick : RowKind::OneFile;
+}
+
 void ApplyRow(const TSkinRow& row, QWidget* control)
 {
-    switch (row.kind) {
-    case Kind::Image:
-    case Kind::ImageFit:
+    if (IsPictureRow(row))
         LoadSkinImage(static_cast<TSkinImage*>(control), row.file, row.kind == Kind::ImageFit);
-        break;
-    case Kind::Row:
-        LoadButtonRow(static_cast<TFocusButton*>(control), row.file, RowKind::Normal);
-        break;
-    case Kind::RowNoClick:
-        LoadButtonRow(static_cast<TFocusButton*>(control), row.file, RowKind::NoClick);
-        break;
-    case Kind::OneFile:
-        LoadButtonRow(static_cast<TFocusButton*>(control), row.file, RowKind::OneFile);
-        break;
-    }
+    else
+        LoadButtonRow(static_cast<TFocusButton*>(control), row.file, ButtonRowKind(row));
 }
 
 void LoadSwitchImage(TFocusButton* button, bool on, const std::string& stem)
@@ -331,14 +331,11 @@ void PrefetchSkinPictures()
         prefetch.Worker.join();
     std::set<std::string> paths;
     for (const TSkinRow& row : MainTable()) {
-        if (row.kind == Kind::Image || row.kind == Kind::ImageFit) {
+        if (IsPictureRow(row)) {
             paths.insert(SkinFile(row.file));
             continue;
         }
-        const RowKind kind = row.kind == Kind::Row ? RowKind::Normal
-            : row.kind == Kind::RowNoClick         ? RowKind::NoClick
-                                                   : RowKind::OneFile;
-        const TButtonFiles files = ButtonRowFiles(row.file, kind);
+        const TButtonFiles files = ButtonRowFiles(row.file, ButtonRowKind(row));
         for (const std::string* name : {&files.picture, &files.normal, &files.hover, &files.pressed, &files.disabled})
             if (!name->empty())
                 paths.insert(SkinFile(*name));

@@ -155,26 +155,6 @@ protected:
     std::string clip_;
 };
 
-// The clip the process's player child plays, or "".
-std::string playingFile(const desktop::Program& program)
-{
-    for (pid_t child : program.children())
-        for (const std::string& arg : desktop::commandLine(child))
-            if (arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".mp4") == 0)
-                return arg;
-    return {};
-}
-
-std::string folderOf(const std::string& path)
-{
-    return path.substr(0, path.rfind('/'));
-}
-
-std::string baseName(const std::string& path)
-{
-    return path.substr(path.rfind('/') + 1);
-}
-
 // The video area of the main window: inside the side borders, between the
 // title bar and the two control bars.
 QImage videoArea(unsigned long window)
@@ -209,7 +189,7 @@ TEST_F(DesktopBus, PlayerctlListsPausesAndResumesThePlayer)
     ASSERT_TRUE(desktop::waitUntil([&] { return bus.playerctl({"status"}) == "Playing"; }, 20000))
         << bus.playerctl({"status"}) << player.stderrText();
     EXPECT_NE(outputOf({"playerctl", "-l"}, bus.folder() + "/list.out").find("tovanplayer"), std::string::npos);
-    const std::string expected = baseName(clip) + "|file://" + clip + "|30000000";
+    const std::string expected = desktop::baseName(clip) + "|file://" + clip + "|30000000";
     EXPECT_TRUE(desktop::waitUntil([&] {
         return bus.playerctl({"metadata", "--format", "{{xesam:title}}|{{xesam:url}}|{{mpris:length}}"}) == expected;
     }, 10000)) << bus.playerctl({"metadata"});
@@ -403,7 +383,7 @@ TEST_F(DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
         {
             desktop::Program running({.args = {first}, .home = home});
             ASSERT_NE(running.mainWindow(), 0u) << running.stderrText();
-            ASSERT_TRUE(desktop::waitUntil([&] { return playingFile(running) == first; }, 20000))
+            ASSERT_TRUE(desktop::waitUntil([&] { return desktop::playingFile(running) == first; }, 20000))
                 << running.stderrText();
 
             // Another program's window has the focus when the file comes.
@@ -416,11 +396,11 @@ TEST_F(DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
             // running player does not share.
             const auto started = std::chrono::steady_clock::now();
             desktop::Program later(
-                {.args = {c.SeveralAllowed ? second : baseName(second)}, .cwd = folderOf(second), .home = home});
+                {.args = {c.SeveralAllowed ? second : desktop::baseName(second)}, .cwd = desktop::folderOf(second), .home = home});
             if (c.SeveralAllowed) {
                 EXPECT_NE(later.mainWindow(), 0u);
-                EXPECT_TRUE(desktop::waitUntil([&] { return playingFile(later) == second; }, 20000));
-                EXPECT_EQ(playingFile(running), first);
+                EXPECT_TRUE(desktop::waitUntil([&] { return desktop::playingFile(later) == second; }, 20000));
+                EXPECT_EQ(desktop::playingFile(running), first);
             } else {
                 int status = -1;
                 ASSERT_TRUE(later.waitExit(15000, &status)) << later.stderrText();
@@ -430,8 +410,8 @@ TEST_F(DesktopBus, ASecondStartHandsItsFileToTheRunningPlayer)
                             static_cast<long long>(took.count()));
                 EXPECT_EQ(status, 0);
                 EXPECT_TRUE(later.windows().empty());
-                EXPECT_TRUE(desktop::waitUntil([&] { return playingFile(running) == second; }, 20000))
-                    << playingFile(running) << "\n" << running.stderrText();
+                EXPECT_TRUE(desktop::waitUntil([&] { return desktop::playingFile(running) == second; }, 20000))
+                    << desktop::playingFile(running) << "\n" << running.stderrText();
                 EXPECT_TRUE(desktop::waitUntil([&] { return activeWindow() == running.mainWindow(); }, 10000));
             }
         }

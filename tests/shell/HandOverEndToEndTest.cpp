@@ -162,26 +162,6 @@ std::string readToEnd(int fd, int timeoutMs)
     }
 }
 
-// The clip the process's player child plays, or "".
-std::string playingFile(const desktop::Program& program)
-{
-    for (pid_t child : program.children())
-        for (const std::string& arg : desktop::commandLine(child))
-            if (arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".mp4") == 0)
-                return arg;
-    return {};
-}
-
-std::string folderOf(const std::string& path)
-{
-    return path.substr(0, path.rfind('/'));
-}
-
-std::string baseName(const std::string& path)
-{
-    return path.substr(path.rfind('/') + 1);
-}
-
 class HandOverSocket : public ::testing::Test {
 protected:
     void SetUp() override
@@ -206,7 +186,7 @@ protected:
     {
         auto running = std::make_unique<desktop::Program>(desktop::Program::Options{.args = {first_}, .home = home_});
         if (running->mainWindow() == 0 ||
-            !desktop::waitUntil([&] { return playingFile(*running) == first_; }, 20000)) {
+            !desktop::waitUntil([&] { return desktop::playingFile(*running) == first_; }, 20000)) {
             ADD_FAILURE() << running->stderrText();
             return nullptr;
         }
@@ -230,7 +210,7 @@ TEST_F(HandOverSocket, TheRunningPlayerListensUserOnlyAndOpensAMessageThatComesI
     const int fd = connectTo(socketPath);
     ASSERT_GE(fd, 0) << std::strerror(errno);
     // A name relative to the folder in the message, not the player's.
-    const std::string message = handOverMessage(folderOf(second_), {baseName(second_)});
+    const std::string message = handOverMessage(desktop::folderOf(second_), {desktop::baseName(second_)});
     // The length a byte at a time, then the body in two writes, the last
     // byte held back.
     for (size_t i = 0; i < 4; ++i) {
@@ -242,9 +222,9 @@ TEST_F(HandOverSocket, TheRunningPlayerListensUserOnlyAndOpensAMessageThatComesI
     sleepMs(300);
     ASSERT_TRUE(sendAll(fd, message.substr(half, message.size() - 1 - half)));
     sleepMs(1000);
-    EXPECT_EQ(playingFile(*running), first_) << "opened before the message was whole";
+    EXPECT_EQ(desktop::playingFile(*running), first_) << "opened before the message was whole";
     ASSERT_TRUE(sendAll(fd, message.substr(message.size() - 1)));
-    EXPECT_TRUE(desktop::waitUntil([&] { return playingFile(*running) == second_; }, 20000)) << running->stderrText();
+    EXPECT_TRUE(desktop::waitUntil([&] { return desktop::playingFile(*running) == second_; }, 20000)) << running->stderrText();
     EXPECT_TRUE(closedByPeer(fd, 5000));
     ::close(fd);
 }
@@ -281,7 +261,7 @@ TEST_F(HandOverSocket, PeersThatSendNoGoodMessageAreDroppedAndALaterStartStillHa
         EXPECT_TRUE(closedByPeer(fd, 5000));
         ::close(fd);
     }
-    EXPECT_EQ(playingFile(*running), first_);
+    EXPECT_EQ(desktop::playingFile(*running), first_);
 
     // Half a length, then nothing: it waits while a real later start comes.
     const int silent = connectTo(socketPath);
@@ -289,11 +269,11 @@ TEST_F(HandOverSocket, PeersThatSendNoGoodMessageAreDroppedAndALaterStartStillHa
     const auto silentSince = std::chrono::steady_clock::now();
     ASSERT_TRUE(sendAll(silent, good.substr(0, 2)));
     {
-        desktop::Program later({.args = {baseName(second_)}, .cwd = folderOf(second_), .home = home_});
+        desktop::Program later({.args = {desktop::baseName(second_)}, .cwd = desktop::folderOf(second_), .home = home_});
         int status = -1;
         ASSERT_TRUE(later.waitExit(15000, &status)) << later.stderrText();
         EXPECT_EQ(status, 0);
-        EXPECT_TRUE(desktop::waitUntil([&] { return playingFile(*running) == second_; }, 20000))
+        EXPECT_TRUE(desktop::waitUntil([&] { return desktop::playingFile(*running) == second_; }, 20000))
             << running->stderrText();
     }
     // Then it is let go rather than kept for ever.
@@ -334,7 +314,7 @@ TEST_F(HandOverSocket, ALaterStartHandsItsLineToTheRunningPlayerOrStartsAlone)
         ASSERT_GE(lock, 0);
         ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
         // "한글" in code page 949: the name goes over as its bytes.
-        const std::string cwd = c.OddFolder ? home + "/\xc7\xd1\xb1\xdb" : folderOf(first_);
+        const std::string cwd = c.OddFolder ? home + "/\xc7\xd1\xb1\xdb" : desktop::folderOf(first_);
         if (c.OddFolder)
             ASSERT_EQ(::mkdir(cwd.c_str(), 0700), 0);
         {
@@ -394,11 +374,11 @@ TEST_F(HandOverSocket, ARuntimeFolderTooDeepForASocketNameLeavesEveryStartOnItsO
     const std::pair<std::string, std::string> env{"XDG_RUNTIME_DIR", runtime};
     desktop::Program running({.args = {first_}, .home = home_, .env = {env}});
     ASSERT_NE(running.mainWindow(), 0u) << running.stderrText();
-    ASSERT_TRUE(desktop::waitUntil([&] { return playingFile(running) == first_; }, 20000)) << running.stderrText();
+    ASSERT_TRUE(desktop::waitUntil([&] { return desktop::playingFile(running) == first_; }, 20000)) << running.stderrText();
     desktop::Program later({.args = {second_}, .home = home_, .env = {env}});
     EXPECT_NE(later.mainWindow(), 0u) << later.stderrText();
-    EXPECT_TRUE(desktop::waitUntil([&] { return playingFile(later) == second_; }, 20000)) << later.stderrText();
-    EXPECT_EQ(playingFile(running), first_);
+    EXPECT_TRUE(desktop::waitUntil([&] { return desktop::playingFile(later) == second_; }, 20000)) << later.stderrText();
+    EXPECT_EQ(desktop::playingFile(running), first_);
 }
 
 } // namespace

@@ -425,6 +425,25 @@ double colourShare(const QImage& image, QRgb colour, int tolerance)
     return double(hits) / (double(image.width()) * image.height());
 }
 
+std::string playingFile(const Program& program)
+{
+    for (pid_t child : program.children())
+        for (const std::string& arg : commandLine(child))
+            if (arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".mp4") == 0)
+                return arg;
+    return {};
+}
+
+std::string folderOf(const std::string& path)
+{
+    return path.substr(0, path.rfind('/'));
+}
+
+std::string baseName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
 std::vector<std::string> commandLine(pid_t pid)
 {
     std::vector<std::string> out;

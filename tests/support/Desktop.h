@@ -98,6 +98,13 @@ std::string readText(const std::string& path);
 // The command line of a process, one element per entry.
 std::vector<std::string> commandLine(pid_t pid);
 
+// The ".mp4" clip the program's player child plays, or "".
+std::string playingFile(const Program& program);
+
+// A path's folder (without the last "/") and its last part.
+std::string folderOf(const std::string& path);
+std::string baseName(const std::string& path);
+
 int xdotool(const std::vector<std::string>& args);
 void drag(int x, int y, int dx, int dy, int steps = 10, int stepDelayMs = 20);
 void click(int x, int y, int button = 1);
