@@ -13,4 +13,13 @@ mkdir -p "$corpus"
 # Seed with the recorded real player output.
 cp "$here/bench/data/mplayer_clip_output.txt" "$corpus/seed-recording" 2>/dev/null || true
 cd "$build"
-"$build/bin/fuzz_parser" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 "$corpus"
+# Its progress lines and closing dictionary run to thousands of lines: they
+# go to a log, and only a crash or the closing figures are shown.
+log="$build/fuzz.log"
+if "$build/bin/fuzz_parser" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 "$corpus" >"$log" 2>&1; then
+  grep -E '^(Done|#[0-9]+[[:space:]]+DONE)' "$log" || tail -n 3 "$log"
+else
+  status=$?
+  grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse|INITED)' "$log" | tail -n 80
+  exit "$status"
+fi

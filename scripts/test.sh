@@ -29,7 +29,11 @@ wm_pid=$!
 sleep 0.5
 
 status=0
-ctest --test-dir "$here/build" --output-on-failure --timeout 600 -j2 "$@" || status=1
+failed=()
+ctest --test-dir "$here/build" --output-on-failure --timeout 600 -j2 "$@" || {
+  status=1
+  failed+=("tests: $(tr '\n' ' ' <"$here/build/Testing/Temporary/LastTestsFailed.log" 2>/dev/null)")
+}
 
 # The display-free libraries and their tests under the sanitizers.
 if [ "$#" -eq 0 ]; then
@@ -41,11 +45,21 @@ if [ "$#" -eq 0 ]; then
   # window tests run only in the normal build.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
-    ctest --test-dir "$asan" -L display_free --output-on-failure --timeout 600 -j2 || status=1
+    ctest --test-dir "$asan" -L display_free --output-on-failure --timeout 600 -j2 || {
+    status=1
+    failed+=("sanitizer tests: $(tr '\n' ' ' <"$asan/Testing/Temporary/LastTestsFailed.log" 2>/dev/null)")
+  }
 
   if [ -x "$here/scripts/run_fuzz.sh" ]; then
-    "$here/scripts/run_fuzz.sh" || status=1
+    "$here/scripts/run_fuzz.sh" || { status=1; failed+=("fuzzer: see above"); }
   fi
 fi
 
+# The end of a long log is what gets read first: say there what failed.
+if [ "$status" -ne 0 ]; then
+  echo "FAILED:"
+  printf '  %s\n' "${failed[@]}"
+else
+  echo "All tests passed."
+fi
 exit $status
