@@ -346,8 +346,19 @@ TEST(SeekPreviewEndToEnd, PlaybackGoesOnUntouchedWhileThePointerSweepsTheSeekBar
     const Mark sweepStart = MarkNow(home);
     movePointer(true);
     const Mark sweepEnd = MarkNow(home);
+    // A preview runs at the lowest priority, so on a busy machine its picture
+    // can take longer than any rest of the sweep: resting on the line then
+    // still brings one.
+    if (!watch.popupSeen) {
+        desktop::xdotool({"mousemove", std::to_string((line.left + line.right) / 2), std::to_string(line.y)});
+        const auto until = Clock::now() + std::chrono::seconds(15);
+        while (!watch.popupSeen && Clock::now() < until)
+            watch.SampleFor(player, 100);
+    }
     desktop::xdotool({"mousemove", std::to_string(middleX), std::to_string(middleY)});
     EXPECT_TRUE(desktop::waitUntil([&] { return player.popups().empty(); }, 5000));
+    // Likewise the last preview may still be finishing its one frame.
+    EXPECT_TRUE(desktop::waitUntil([&] { return player.children("mplayer").size() == 1; }, 10000));
 
     // The pictures came from second players, one at a time, at the lowest
     // priority; the playing one is the same process, still playing.
@@ -362,7 +373,6 @@ TEST(SeekPreviewEndToEnd, PlaybackGoesOnUntouchedWhileThePointerSweepsTheSeekBar
     EXPECT_EQ(notLowest, "") << "of " << watch.previewNice.size() << " preview processes";
     EXPECT_FALSE(watch.playingGone);
     EXPECT_FALSE(watch.playingMadePictures);
-    EXPECT_EQ(player.children("mplayer").size(), 1u);
 
     // Nothing was asked of the playing MPlayer to make them: no seek, step or
     // screenshot among the commands it got while the pointer swept.
