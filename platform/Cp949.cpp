@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <optional>
@@ -65,6 +66,10 @@ std::optional<std::string> convert(std::string_view in, const char* to, const ch
 
 bool IsUtf8(std::string_view bytes)
 {
+    // Most names are plain ASCII, which needs no decoder (a saved list of
+    // 100,000 entries asks once per entry).
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     // The decoding runs when its result is taken.
     const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));

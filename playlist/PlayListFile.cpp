@@ -33,7 +33,7 @@ bool isRegular(const std::string& path)
 // its own: a saved list of 100,000 files would otherwise cost a path lookup
 // apiece. Anything else (a link, a type the folder does not tell, a name it
 // does not list) is looked up as before. Only the 64-bit hashes of the names
-// are kept (a folder of 100,000 files in 800 kB): two names sharing one are
+// are kept (a folder of 100,000 files in 2 MB): two names sharing one are
 // too rare to matter, and would only keep an entry that then fails to open.
 class RegularFiles {
 public:
@@ -54,9 +54,7 @@ public:
                 folder.Read = true;
                 list(last_->first, folder.Regular);
             }
-            if (folder.Read
-                && std::binary_search(folder.Regular.begin(), folder.Regular.end(),
-                                      std::hash<std::string_view>{}(std::string_view(path).substr(slash + 1))))
+            if (folder.Read && folder.Regular.Has(std::hash<std::string_view>{}(std::string_view(path).substr(slash + 1))))
                 return true;
         }
         return isRegular(path);
@@ -68,7 +66,41 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    using Names = std::vector<size_t>;   // sorted
+    // A set of name hashes, open addressing: one probe or two per name
+    // asked, where a sorted array costs a dozen scattered reads.
+    class Names {
+    public:
+        void Fill(const std::vector<size_t>& hashes)
+        {
+            size_t capacity = 16;
+            while (capacity < hashes.size() * 2)
+                capacity *= 2;
+            slots_.assign(capacity, Empty);
+            for (size_t h : hashes)
+                for (size_t i = h & (capacity - 1);; i = (i + 1) & (capacity - 1))
+                    if (slots_[i] == Empty || slots_[i] == stored(h)) {
+                        slots_[i] = stored(h);
+                        break;
+                    }
+        }
+        bool Has(size_t h) const
+        {
+            if (slots_.empty())
+                return false;
+            const size_t mask = slots_.size() - 1;
+            for (size_t i = h & mask;; i = (i + 1) & mask) {
+                if (slots_[i] == stored(h))
+                    return true;
+                if (slots_[i] == Empty)
+                    return false;
+            }
+        }
+
+    private:
+        static constexpr size_t Empty = 0;
+        static size_t stored(size_t h) { return h == Empty ? 1 : h; }
+        std::vector<size_t> slots_;
+    };
     struct Folder {
         int Asked = 0;
         bool Read = false;
@@ -79,11 +111,12 @@ private:
         DIR* dir = ::opendir(folder.c_str());
         if (!dir)
             return;
+        std::vector<size_t> hashes;
         while (const dirent* e = ::readdir(dir))
             if (e->d_type == DT_REG)
-                regular.push_back(std::hash<std::string_view>{}(e->d_name));
+                hashes.push_back(std::hash<std::string_view>{}(e->d_name));
         ::closedir(dir);
-        std::sort(regular.begin(), regular.end());
+        regular.Fill(hashes);
     }
     std::unordered_map<std::string, Folder, Hash, std::equal_to<>> folders_;
     std::pair<const std::string, Folder>* last_ = nullptr;
