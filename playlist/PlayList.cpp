@@ -365,31 +365,68 @@ int TPlayList::Count() const
     return static_cast<int>(::PlayListPaths.size());
 }
 
+void TLocationIndex::Clear()
+{
+    std::vector<Slot>().swap(slots_);
+    size_ = 0;
+}
+
+void TLocationIndex::Reserve(size_t entries)
+{
+    size_t capacity = 16;
+    while (capacity < entries * 2)
+        capacity *= 2;
+    if (capacity > slots_.size())
+        grow(capacity);
+}
+
+void TLocationIndex::Add(size_t hash, int index)
+{
+    if ((size_ + 1) * 2 > slots_.size())
+        grow(std::max<size_t>(16, slots_.size() * 2));
+    place({tagOf(hash), index});
+    ++size_;
+}
+
+void TLocationIndex::place(Slot slot)
+{
+    const size_t mask = slots_.size() - 1;
+    size_t i = slot.Tag & mask;
+    while (slots_[i].Index >= 0)
+        i = (i + 1) & mask;
+    slots_[i] = slot;
+}
+
+void TLocationIndex::grow(size_t capacity)
+{
+    std::vector<Slot> old(capacity, Slot{0, -1});
+    old.swap(slots_);
+    for (const Slot& slot : old)
+        if (slot.Index >= 0)
+            place(slot);
+}
+
 void TPlayList::rebuildIndex() const
 {
-    index_.clear();
-    index_.reserve(::PlayListPaths.size());
+    index_.Clear();
+    index_.Reserve(::PlayListPaths.size());
     for (size_t i = 0; i < ::PlayListPaths.size(); ++i)
-        index_.emplace(std::hash<std::string>{}(::PlayListPaths[i]), static_cast<int>(i));
+        index_.Add(std::hash<std::string>{}(::PlayListPaths[i]), static_cast<int>(i));
     indexValid_ = true;
 }
 
 void TPlayList::syncIndex() const
 {
     // The engine records can also be reset from outside (start-up, tests).
-    if (!indexValid_ || index_.size() != ::PlayListPaths.size())
+    if (!indexValid_ || index_.Size() != ::PlayListPaths.size())
         rebuildIndex();
 }
 
 int TPlayList::IndexOf(const std::string& location) const
 {
     syncIndex();
-    int found = -1;
-    const auto [first, last] = index_.equal_range(std::hash<std::string>{}(location));
-    for (auto it = first; it != last; ++it)
-        if ((found < 0 || it->second < found) && ::PlayListPaths[static_cast<size_t>(it->second)] == location)
-            found = it->second;
-    return found;
+    return index_.Lowest(std::hash<std::string>{}(location),
+                         [&](int i) { return ::PlayListPaths[static_cast<size_t>(i)] == location; });
 }
 
 void TPlayList::appendEntry(std::string location, const std::string& text)
@@ -398,7 +435,7 @@ void TPlayList::appendEntry(std::string location, const std::string& text)
     const size_t hash = std::hash<std::string>{}(location);
     ::PlayListPaths.push_back(std::move(location));
     view_->AppendItem(text);
-    index_.emplace(hash, static_cast<int>(::PlayListPaths.size() - 1));
+    index_.Add(hash, static_cast<int>(::PlayListPaths.size() - 1));
 }
 
 void TPlayList::ClearList()
@@ -408,7 +445,7 @@ void TPlayList::ClearList()
     PlayingIndex = -1;
     ::PlayListPaths.clear();
     view_->ClearItems();
-    index_.clear();
+    index_.Clear();
     indexValid_ = true;
     PlayOrder().ResetRound();
 }
@@ -710,7 +747,7 @@ bool TPlayList::LoadLastList(const std::string& file)
         PlayListUpdateScope update(*view_);
         ::PlayListPaths.reserve(content.Locations.size());
         syncIndex();
-        index_.reserve(content.Locations.size());
+        index_.Reserve(content.Locations.size());
         // The locations move into the list: a long list is not held twice.
         for (std::string& location : content.Locations)
             if (IndexOf(location) < 0) {

@@ -1,9 +1,9 @@
 #pragma once
 #include "PlayListView.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // True when the extension of the path's file name (from its last dot,
@@ -38,6 +38,42 @@ std::string FoldedLocation(const std::string& location);
 // system's bytes (an address as given); two locations are the same entry
 // only when their bytes are equal, as the file system compares names. Every change of the list goes
 // through here, so the duplicate index below stays in step with the paths.
+// Indexes of entries by a hash of their location, for a caller that compares
+// the locations themselves. Open addressing in one array of 8-byte slots:
+// nothing is allocated per entry, and a lookup reads one or two slots.
+class TLocationIndex {
+public:
+    void Clear();
+    void Reserve(size_t entries);
+    size_t Size() const { return size_; }
+    void Add(size_t hash, int index);
+    // The lowest index filed under `hash` that `matches`; -1 when none.
+    template <class Matches>
+    int Lowest(size_t hash, Matches&& matches) const
+    {
+        if (slots_.empty())
+            return -1;
+        const uint32_t tag = tagOf(hash);
+        const size_t mask = slots_.size() - 1;
+        int found = -1;
+        for (size_t i = tag & mask; slots_[i].Index >= 0; i = (i + 1) & mask)
+            if (slots_[i].Tag == tag && (found < 0 || slots_[i].Index < found) && matches(slots_[i].Index))
+                found = slots_[i].Index;
+        return found;
+    }
+
+private:
+    struct Slot {
+        uint32_t Tag;
+        int32_t Index; // -1: empty
+    };
+    static uint32_t tagOf(size_t hash) { return static_cast<uint32_t>(hash ^ (hash >> 32)); }
+    void place(Slot slot);
+    void grow(size_t capacity);
+    std::vector<Slot> slots_;
+    size_t size_ = 0;
+};
+
 class TPlayList {
 public:
     // Keeps the entries' texts and selection in a store of its own until a
@@ -126,7 +162,7 @@ private:
     // Hash of a location -> its index in PlayListPaths, where the location
     // itself is compared: a list of 100,000 entries keeps no second copy of
     // every path.
-    mutable std::unordered_multimap<size_t, int> index_;
+    mutable TLocationIndex index_;
     mutable bool indexValid_ = false;
     // Folder listings and counts shared by the nested calls of one adding
     // operation.

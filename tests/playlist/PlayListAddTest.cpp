@@ -195,6 +195,44 @@ TEST_F(PlayListAdding, BigFolderWithSimilarFilesAddsEveryFileOnceInOrder)
     EXPECT_EQ(view.repaints - repaintsBefore, 1) << "one repaint for the whole drop";
 }
 
+// The index files entries by hash alone; the caller tells which really
+// match. Hashes that share their slot, or their whole 32-bit tag, must all
+// be found again through every growth, and the lowest match wins.
+TEST(LocationIndex, EveryEntryFiledUnderAHashIsFoundThroughGrowthAndTheLowestMatchWins)
+{
+    TLocationIndex index;
+    EXPECT_EQ(index.Lowest(42, [](int) { return true; }), -1);
+    const size_t sameTag = 0x0000000100000001ULL; // tag 0, like the hash 0
+    struct Filed {
+        size_t Hash;
+        int Index;
+    };
+    std::vector<Filed> filed;
+    // Every fourth shares one tag, every fourth crowds into one slot with a
+    // few others, the rest spread over the table.
+    const auto kind = [](int i) { return i % 4; };
+    for (int i = 0; i < 5000; ++i) {
+        const size_t hash = kind(i) == 0   ? (i % 8 == 0 ? 0 : sameTag)
+                            : kind(i) == 1 ? static_cast<size_t>(i % 64) << 20
+                                           : static_cast<size_t>(i) * 0x9E3779B97F4A7C15ULL;
+        filed.push_back({hash, i});
+        index.Add(hash, i);
+    }
+    EXPECT_EQ(index.Size(), filed.size());
+    for (const Filed& f : filed) {
+        // Only the entry itself matches: it is found under its hash.
+        EXPECT_EQ(index.Lowest(f.Hash, [&](int i) { return i == f.Index; }), f.Index);
+        // Everything matches: the lowest index filed under that tag (entry 0
+        // holds tag 0 for both hashes that share it, entry k the hash k << 20).
+        const int lowest = kind(f.Index) == 0 ? 0 : kind(f.Index) == 1 ? f.Index % 64 : f.Index;
+        ASSERT_EQ(index.Lowest(f.Hash, [](int) { return true; }), lowest) << f.Index;
+    }
+    EXPECT_EQ(index.Lowest(0x123456789ULL, [](int) { return true; }), -1);
+    index.Clear();
+    EXPECT_EQ(index.Size(), 0u);
+    EXPECT_EQ(index.Lowest(0, [](int) { return true; }), -1);
+}
+
 TEST_F(PlayListAdding, HundredThousandEntries)
 {
     PlayerInfo.GENERALNEARFILEADD = false;
