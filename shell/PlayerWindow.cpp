@@ -427,6 +427,10 @@ void TfrmPlayerWindow::ClearCommandCaption()
         update(CaptionWindow->geometry());
     CaptionWindow->hide();
     PanelWindow->update();
+    // Nor does the player's window while a sound file plays: nothing draws
+    // on it then.
+    if (ShockwaveFlashExAudio->isVisible())
+        ClearNativeWindow(VideoWindow, PanelColour);
     if (MainWindow && MainWindow->PlayerControl)
         MainWindow->PlayerControl->HideStatus();
     TimerCommandCaption->stop();

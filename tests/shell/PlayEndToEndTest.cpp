@@ -65,12 +65,12 @@ TEST(PlayEndToEnd, ASoundFileShowsItsAnimationOnAClearPanel)
         return count;
     };
     QImage shot, before;
-    QRect bars, margins;
+    QRect panel, bars, margins;
     // The bars move (the idle picture does not).
     ASSERT_TRUE(desktop::waitUntil([&] {
         before = shot;
         shot = desktop::grab(desktop::geometry(window));
-        const QRect panel(6, 26, shot.width() - 12, shot.height() - 26 - 62);
+        panel = QRect(6, 26, shot.width() - 12, shot.height() - 26 - 62);
         bars = panel.adjusted(10, 10, -10, -10);
         margins = QRect(bars.right() + 1, panel.top(), panel.right() - bars.right(), panel.height());
         return before.size() == shot.size() && lit(shot, bars) > 500 && before.copy(bars) != shot.copy(bars);
@@ -84,6 +84,12 @@ TEST(PlayEndToEnd, ASoundFileShowsItsAnimationOnAClearPanel)
         ASSERT_EQ(lit(shot, margins), 0) << "see " << desktop::saveShot(shot, "sound-panel-margin");
         desktop::waitUntil([] { return false; }, 100);
     }
+    // The start's message lay over the panel's top corner; once it has gone
+    // (after its three seconds) nothing of it stays above the bars.
+    desktop::waitUntil([] { return false; }, 3500);
+    shot = desktop::grab(desktop::geometry(window));
+    const QRect above(panel.left(), panel.top(), panel.width(), bars.top() - panel.top());
+    EXPECT_EQ(lit(shot, above), 0) << "see " << desktop::saveShot(shot, "sound-panel-after-message");
     player_.reset();
     desktop::removeHome(home);
 }
