@@ -111,22 +111,24 @@ bool PointerButtonsHeld()
     return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
 }
 
-void ClearNativeWindow(QWidget* window, const QColor& colour)
+void SetNativeWindowBackground(QWidget* window, const std::optional<QColor>& colour)
 {
     Display* dpy = X11Display();
     if (!dpy || !window || !window->testAttribute(Qt::WA_WState_Created))
         return;
     const Window win = static_cast<Window>(window->winId());
+    if (!colour) {
+        XSetWindowBackgroundPixmap(dpy, win, None);
+        XFlush(dpy);
+        return;
+    }
     XColor c{};
-    c.red = static_cast<unsigned short>(colour.red() * 257);
-    c.green = static_cast<unsigned short>(colour.green() * 257);
-    c.blue = static_cast<unsigned short>(colour.blue() * 257);
+    c.red = static_cast<unsigned short>(colour->red() * 257);
+    c.green = static_cast<unsigned short>(colour->green() * 257);
+    c.blue = static_cast<unsigned short>(colour->blue() * 257);
     if (!XAllocColor(dpy, DefaultColormap(dpy, DefaultScreen(dpy)), &c))
         c.pixel = BlackPixel(dpy, DefaultScreen(dpy));
-    // The background only for this clear: the player's own drawing is never
-    // wiped by the server afterwards.
     XSetWindowBackground(dpy, win, c.pixel);
     XClearWindow(dpy, win);
-    XSetWindowBackgroundPixmap(dpy, win, None);
     XFlush(dpy);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 class QColor;
 class QWidget;
 struct _XDisplay;
@@ -30,6 +32,8 @@ void ResetScreenSaverIdle();
 // Whether a mouse button is held down anywhere on the screen.
 bool PointerButtonsHeld();
 
-// Fills a native window that Qt never paints (the one the player draws into)
-// with the colour, once: what an earlier picture left there goes.
-void ClearNativeWindow(QWidget* window, const QColor& colour);
+// Gives a native window that Qt never paints (the one the player draws into)
+// a background the X server fills it with, now and wherever it is uncovered
+// later (a message or menu over it going away); none leaves the player's own
+// drawing alone.
+void SetNativeWindowBackground(QWidget* window, const std::optional<QColor>& colour);

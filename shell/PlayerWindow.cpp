@@ -226,7 +226,16 @@ void TfrmPlayerWindow::PlaceLoadingAnimation()
 void TfrmPlayerWindow::PlaceAudioAnimation()
 {
     ShockwaveFlashExAudio->PlaceAudio(PanelWindow->width(), PanelWindow->height());
-    ClearNativeWindow(VideoWindow, PanelColour);
+    // Nothing draws on the player's window while a sound file plays: the
+    // server keeps it clear of what lay over it.
+    SetNativeWindowBackground(VideoWindow, PanelColour);
+}
+
+void TfrmPlayerWindow::StopAudioAnimation()
+{
+    ShockwaveFlashExAudio->Stop();
+    // The player's pictures again, untouched by the server.
+    SetNativeWindowBackground(VideoWindow, std::nullopt);
 }
 
 void TfrmPlayerWindow::ShowSideImages(bool visible)
@@ -427,10 +436,6 @@ void TfrmPlayerWindow::ClearCommandCaption()
         update(CaptionWindow->geometry());
     CaptionWindow->hide();
     PanelWindow->update();
-    // Nor does the player's window while a sound file plays: nothing draws
-    // on it then.
-    if (ShockwaveFlashExAudio->isVisible())
-        ClearNativeWindow(VideoWindow, PanelColour);
     if (MainWindow && MainWindow->PlayerControl)
         MainWindow->PlayerControl->HideStatus();
     TimerCommandCaption->stop();

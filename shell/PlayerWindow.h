@@ -56,9 +56,11 @@ public:
     void HideVideoPanel();
     void ShowVideoCursor(bool show);
     void PlaceLoadingAnimation();
-    // The sound animation over the panel; the player's window under it is
-    // cleared, since the player draws nothing there for sound alone.
+    // The sound animation over the panel; the player's window under it keeps
+    // the panel's colour while it shows, since the player draws nothing
+    // there for sound alone.
     void PlaceAudioAnimation();
+    void StopAudioAnimation();
     void ShowSideImages(bool visible);
     // Places the video window at the picture's rectangle in the panel (the
     // display aspect and the "ASPECT" shape) and the message with it.

@@ -98,7 +98,7 @@ void TShellUi::SetAudioAnimation(bool show)
     if (show)
         w->PlaceAudioAnimation();
     else
-        w->ShockwaveFlashExAudio->Stop();
+        w->StopAudioAnimation();
 }
 
 void TShellUi::SetLoadingAnimation(bool show)

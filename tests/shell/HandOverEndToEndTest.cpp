@@ -128,8 +128,9 @@ bool sendAll(int fd, const std::string& data)
     return true;
 }
 
-// True when the other end closed the connection within the time.
-bool closedByPeer(int fd, int timeoutMs)
+// Reads until the other end closes the connection (true) or the time runs
+// out (false); what arrived goes to `data` when given.
+bool readUntilClosed(int fd, int timeoutMs, std::string* data = nullptr)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -137,29 +138,26 @@ bool closedByPeer(int fd, int timeoutMs)
         pollfd p{fd, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
             return false;
-        char buffer[4096];
+        char buffer[65536];
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n == 0 || (n < 0 && errno == ECONNRESET))
             return true;
+        if (n > 0 && data)
+            data->append(buffer, static_cast<size_t>(n));
     }
+}
+
+bool closedByPeer(int fd, int timeoutMs)
+{
+    return readUntilClosed(fd, timeoutMs);
 }
 
 // Everything up to the other end's close, or up to the time.
 std::string readToEnd(int fd, int timeoutMs)
 {
     std::string data;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        pollfd p{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
-            return data;
-        char buffer[65536];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n <= 0)
-            return data;
-        data.append(buffer, static_cast<size_t>(n));
-    }
+    readUntilClosed(fd, timeoutMs, &data);
+    return data;
 }
 
 class HandOverSocket : public ::testing::Test {

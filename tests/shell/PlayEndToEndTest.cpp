@@ -90,6 +90,19 @@ TEST(PlayEndToEnd, ASoundFileShowsItsAnimationOnAClearPanel)
     shot = desktop::grab(desktop::geometry(window));
     const QRect above(panel.left(), panel.top(), panel.width(), bars.top() - panel.top());
     EXPECT_EQ(lit(shot, above), 0) << "see " << desktop::saveShot(shot, "sound-panel-after-message");
+    // Nor does the context menu, opened near the top and reaching past the
+    // panel's bottom, once it is closed.
+    const desktop::Rect frame = desktop::geometry(window);
+    desktop::xdotool({"mousemove", std::to_string(frame.x + panel.left() + 30), std::to_string(frame.y + panel.top() + 20)});
+    desktop::xdotool({"click", "3"});
+    ASSERT_TRUE(desktop::waitUntil([&] { return !player.popups().empty(); }, 5000));
+    desktop::xdotool({"key", "Escape"});
+    ASSERT_TRUE(desktop::waitUntil([&] { return player.popups().empty(); }, 5000));
+    desktop::xdotool({"mousemove", std::to_string(frame.x + frame.w + 100), std::to_string(frame.y)});
+    desktop::waitUntil([] { return false; }, 500);
+    shot = desktop::grab(desktop::geometry(window));
+    const QRect below(panel.left(), bars.bottom() + 1, panel.width(), panel.bottom() - bars.bottom());
+    EXPECT_EQ(lit(shot, above) + lit(shot, below), 0) << "see " << desktop::saveShot(shot, "sound-panel-after-menu");
     player_.reset();
     desktop::removeHome(home);
 }
