@@ -92,9 +92,27 @@ TEST(ExitEndToEnd, SignalsCloseAsTheCloseButtonDoes)
         ASSERT_TRUE(desktop::waitUntil([&] { return !(players = player.children()).empty(); }, 15000))
             << player.stderrText();
 
-        // A setting changed with a key: the volume strip shows 95 instead of 100.
-        const desktop::Rect strip = volumeStrip(desktop::geometry(window));
-        const QImage before = desktop::grab(strip);
+        // A setting changed with a key: the volume strip shows 95 instead of
+        // 100. The key goes in once the picture plays (the window has taken
+        // the clip's size by then), the window has the focus and the strip
+        // has stopped changing, so neither the resize nor a late paint is
+        // taken for the key.
+        QImage shot;
+        ASSERT_TRUE(desktop::waitUntil([&] {
+            shot = desktop::grab(desktop::geometry(window));
+            return desktop::colourShare(shot, qRgb(128, 128, 128), 12) > 0.3;
+        }, 15000)) << "see " << desktop::saveShot(shot, std::string("exit-playing-") + c.Name);
+        desktop::xdotool({"windowactivate", "--sync", std::to_string(window)});
+        desktop::Rect strip;
+        QImage before;
+        ASSERT_TRUE(desktop::waitUntil([&] {
+            const desktop::Rect was = volumeStrip(desktop::geometry(window));
+            const QImage first = desktop::grab(was);
+            ::usleep(300 * 1000);
+            strip = volumeStrip(desktop::geometry(window));
+            before = desktop::grab(strip);
+            return strip.x == was.x && strip.y == was.y && before == first;
+        }, 10000));
         desktop::key("Down");
         QImage after;
         ASSERT_TRUE(desktop::waitUntil([&] { return (after = desktop::grab(strip)) != before; }, 10000))
