@@ -14,7 +14,8 @@
 #
 # Environment: REPEATS (3), WINDOW (seconds measured, 30), SETTLE (seconds of
 # playback before the window opens, 1), KEEP=1 keeps the run folders,
-# FIRST_DISPLAY (100): the Xvfb displays are the free ones from there up.
+# FIRST_DISPLAY (100): the Xvfb displays are the free ones from there up,
+# MEDIA_KINDS ("video mp3"): which of the two to play.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -115,7 +116,7 @@ FIGURES=(
     "3|MPlayer CPU over ${WINDOW} s|s|1|"
 )
 TABLE=()
-for kind in video mp3; do
+for kind in ${MEDIA_KINDS:-video mp3}; do
     if [ "$kind" = video ]; then media=$CLIP; else media=$SONG; fi
     player_results=()
     floor_results=()

@@ -7,9 +7,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <malloc.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "ControlsLogic.h"
 #include "ProgramPaths.h"
@@ -115,7 +117,51 @@ QRect ChangedRect(const QImage& before, const QImage& after)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// A frame's index bytes as raw deflate: no header and no checksum, since the
+// bytes never leave memory. Empty when it fails.
+QByteArray Pack(const uchar* data, size_t size)
+{
+    z_stream s{};
+    if (deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(static_cast<qsizetype>(deflateBound(&s, static_cast<uLong>(size))), Qt::Uninitialized);
+    s.next_in = const_cast<Bytef*>(data);
+    s.avail_in = static_cast<uInt>(size);
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = static_cast<uInt>(out.size());
+    const bool done = deflate(&s, Z_FINISH) == Z_STREAM_END;
+    out.resize(done ? static_cast<qsizetype>(s.total_out) : 0);
+    deflateEnd(&s);
+    out.squeeze();
+    return out;
+}
+
 } // namespace
+
+// One inflate stream kept for the widget's life: each frame resets it rather
+// than setting up its tables and window again.
+struct TAnimationWidget::Inflater {
+    z_stream Stream{};
+    bool Ready = false;
+
+    Inflater() { Ready = inflateInit2(&Stream, -15) == Z_OK; }
+    ~Inflater()
+    {
+        if (Ready)
+            inflateEnd(&Stream);
+    }
+    // Exactly `size` bytes out of `packed` into `to`.
+    bool Unpack(const QByteArray& packed, uchar* to, size_t size)
+    {
+        if (!Ready || inflateReset(&Stream) != Z_OK)
+            return false;
+        Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+        Stream.avail_in = static_cast<uInt>(packed.size());
+        Stream.next_out = to;
+        Stream.avail_out = static_cast<uInt>(size);
+        return inflate(&Stream, Z_FINISH) == Z_STREAM_END && Stream.avail_out == 0;
+    }
+};
 
 // The widget's X window, a GC for it and an image header over shown_'s
 // pixels. Used only with a 24-bit true-colour default visual, whose pixels
@@ -282,17 +328,17 @@ bool TAnimationWidget::DecodeNext()
     // A palette of at most 256 colours is kept exactly, a byte a pixel.
     const QImage indexed = Indexed(image);
     Frame frame{{}, {}, {}, image.size(), delay > 0 ? delay : DefaultDelayMs, {}, false};
-    if (indexed.isNull()) {
-        frame.Pixels = image.convertToFormat(QImage::Format_RGB32);
-    } else {
-        QByteArray bytes;
-        bytes.reserve(static_cast<qsizetype>(indexed.width()) * indexed.height());
-        for (int y = 0; y < indexed.height(); ++y)
-            bytes.append(reinterpret_cast<const char*>(indexed.constScanLine(y)), indexed.width());
-        frame.Packed = qCompress(bytes);
-        frame.Packed.squeeze();   // the compressor's buffer is the size of the input
+    if (!indexed.isNull()) {
+        const int w = indexed.width(), h = indexed.height();
+        std::vector<uchar> bytes(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(w), indexed.constScanLine(y),
+                        static_cast<size_t>(w));
+        frame.Packed = Pack(bytes.data(), bytes.size());
         frame.Colours = indexed.colorTable();
     }
+    if (frame.Packed.isEmpty())
+        frame.Pixels = image.convertToFormat(QImage::Format_RGB32);
     if (!frames_.empty()) {
         frame.Changed = ChangedRect(FramePixels(frames_.size() - 1), indexed.isNull() ? frame.Pixels : indexed);
         frame.ChangedKnown = true;
@@ -308,14 +354,23 @@ const QImage& TAnimationWidget::FramePixels(size_t index)
         return frame.Pixels;
     if (unpackedFrame_ == index)
         return unpacked_;
-    const QByteArray bytes = qUncompress(frame.Packed);
-    const int w = frame.Size.width(), h = frame.Size.height();
+    const size_t w = static_cast<size_t>(frame.Size.width()), h = static_cast<size_t>(frame.Size.height());
     if (unpacked_.size() != frame.Size || unpacked_.format() != QImage::Format_Indexed8)
         unpacked_ = QImage(frame.Size, QImage::Format_Indexed8);
+    if (!inflater_)
+        inflater_ = std::make_unique<Inflater>();
     // Writing detaches a copy someone still holds.
-    if (bytes.size() >= static_cast<qsizetype>(w) * h)
-        for (int y = 0; y < h; ++y)
-            std::copy_n(bytes.constData() + static_cast<qsizetype>(y) * w, w, unpacked_.scanLine(y));
+    uchar* bits = unpacked_.bits();
+    const size_t stride = static_cast<size_t>(unpacked_.bytesPerLine());
+    if (stride == w) {
+        // Rows without padding: straight into the picture.
+        inflater_->Unpack(frame.Packed, bits, w * h);
+    } else {
+        unpackRows_.resize(w * h);
+        if (inflater_->Unpack(frame.Packed, unpackRows_.data(), w * h))
+            for (size_t y = 0; y < h; ++y)
+                std::memcpy(bits + y * stride, unpackRows_.data() + y * w, w);
+    }
     unpacked_.setColorTable(frame.Colours);
     unpackedFrame_ = index;
     return unpacked_;
@@ -399,11 +454,14 @@ void TAnimationWidget::RenderShown(QRect part)
         shownValid_ = true;
         return;
     }
-    // Each source pixel becomes a scale x scale block, straight from the palette.
+    // Each source pixel becomes a scale x scale block, straight from the
+    // palette; an index past the frame's colours shows as the panel.
     const int scale = drawn.width() / w;
     const QList<QRgb> table = pixels.colorTable();
-    const QRgb* colours = table.constData();
-    const int colourCount = static_cast<int>(table.size());
+    std::array<QRgb, 256> palette;
+    palette.fill(Background);
+    for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
+        palette[static_cast<size_t>(i)] = table[i] | 0xFF000000u;
     const qsizetype inStride = pixels.bytesPerLine();
     const qsizetype outStride = shown_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const QRect r = part & QRect(0, 0, w, h);
@@ -412,10 +470,15 @@ void TAnimationWidget::RenderShown(QRect part)
     const int rowPixels = r.width() * scale;
     for (int y = 0; y < r.height(); ++y, in += inStride) {
         QRgb* row = out;
-        for (int x = 0; x < r.width(); ++x) {
-            const QRgb c = in[x] < colourCount ? colours[in[x]] | 0xFF000000u : Background;
-            for (int k = 0; k < scale; ++k)
-                *row++ = c;
+        if (scale == 1) {
+            for (int x = 0; x < r.width(); ++x)
+                row[x] = palette[in[x]];
+        } else {
+            for (int x = 0; x < r.width(); ++x) {
+                const QRgb c = palette[in[x]];
+                for (int k = 0; k < scale; ++k)
+                    *row++ = c;
+            }
         }
         for (int k = 1; k < scale; ++k)
             std::copy(out, out + rowPixels, out + k * outStride);

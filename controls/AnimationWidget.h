@@ -67,6 +67,7 @@ private:
         bool ChangedKnown = false;
     };
     struct DirectTarget;
+    struct Inflater;
     void ShowAndPlay();
     void NextFrame();
     bool DecodeNext();
@@ -85,6 +86,8 @@ private:
     std::unique_ptr<QImageReader> reader_;   // until every frame is decoded
     std::vector<Frame> frames_;
     QImage unpacked_;
+    std::unique_ptr<Inflater> inflater_;
+    std::vector<uchar> unpackRows_;   // when the picture's rows are padded
     size_t unpackedFrame_ = SIZE_MAX;
     size_t current_ = 0;
     QImage shown_;   // the current frame at its drawn size, 32 bits, reused
