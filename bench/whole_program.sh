@@ -15,12 +15,13 @@
 # Environment: REPEATS (3), WINDOW (seconds measured, 30), SETTLE (seconds of
 # playback before the window opens, 1), KEEP=1 keeps the run folders,
 # FIRST_DISPLAY (100): the Xvfb displays are the free ones from there up,
-# MEDIA_KINDS ("video mp3"): which of the two to play.
+# MEDIA_KINDS ("video mp3"): which of the two to play, PLAYER: another build
+# of the player to measure (with its data files beside it).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
-PROGRAM="$BUILD/bin/TovanPlayer"
+PROGRAM="${PLAYER:-$BUILD/bin/TovanPlayer}"
 FLOOR="$BUILD/bin/floor_player"
 MEDIA="$BUILD/bench-media"
 REPEATS=${REPEATS:-3}

@@ -54,6 +54,11 @@ int main(int argc, char* argv[])
     // Fontconfig reads its whole configuration when first used, several
     // milliseconds; here it does so on a thread of its own while Qt starts.
     std::jthread fontConfig([] { FcInit(); });
+    // Only the widgets that must lie over the video (the title bar, the
+    // message) or that another program draws into get X windows of their
+    // own; their plain siblings stay plain. Each X window costs round trips
+    // to the server when it is made, shown and moved, before the first frame.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8("토반 플레이어"));
     InstallQtKoreanTranslations();
