@@ -79,5 +79,11 @@ bool WriteSubtitleStyle()
 {
     if (!TextPath.empty())
         makeFolders(TextPath);
-    return writeFileAtomically(SubtitleStylePath(), SubtitleStyleBytes(PlayerInfo));
+    // Written at every start; a file that already says the same is left
+    // alone, since replacing it waits for the disk.
+    const std::string bytes = SubtitleStyleBytes(PlayerInfo);
+    std::string stored;
+    if (readWholeFile(SubtitleStylePath(), stored) && stored == bytes)
+        return true;
+    return writeFileAtomically(SubtitleStylePath(), bytes);
 }

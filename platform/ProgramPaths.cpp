@@ -61,18 +61,24 @@ void InitProgramPaths(const std::string& executable)
     removeStaleRegistryTemporaries();
     Registry hkcu(RegRoot::CurrentUser);
     const std::string key = ProgramRegistryKey();
-    hkcu.createKey(key);
 
     // A stored folder that no longer holds the skins (the program was moved,
     // installed, or first run from its build tree) is found again.
+    RegValues found;
     AppPath = withTrailingSlash(hkcu.readString(key, "AppPath").value_or(""));
     if (AppPath.empty() || !folderExists(AppPath + "Skins")) {
         AppPath = programDataFolder(executable);
-        hkcu.writeString(key, "AppPath", AppPath);
+        found.emplace_back("AppPath", AppPath);
     }
     TextPath = withTrailingSlash(hkcu.readString(key, "TextPath").value_or(""));
     if (TextPath.empty()) {
         TextPath = withTrailingSlash(dataHomeFolder()) + ProgramName + "/";
-        hkcu.writeString(key, "TextPath", TextPath);
+        found.emplace_back("TextPath", TextPath);
     }
+    // One change of the store, made at all only on a first start or after a
+    // move: every write waits for the disk.
+    if (found.empty())
+        hkcu.createKey(key);
+    else
+        hkcu.writeStrings(key, found);
 }

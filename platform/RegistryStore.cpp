@@ -1,5 +1,7 @@
 #include "RegistryStore.h"
 
+#include <algorithm>
+
 #include "AtomicFile.h"
 #include "TextUtil.h"
 
@@ -317,22 +319,34 @@ bool Registry::createKey(std::string_view key)
 
 bool Registry::writeString(std::string_view key, std::string_view name, std::string_view value)
 {
+    return writeStrings(key, {{std::string(name), std::string(value)}});
+}
+
+bool Registry::writeStrings(std::string_view key, const RegValues& values)
+{
     std::string k = normalizeKey(key);
     if (virtualKeyFor(root_, k))
         return false;
     return modifyStore(root_, fileName(), [&](std::vector<RegKey>& keys) {
         RegKey* found = findKey(keys, k);
+        bool changed = false;
         if (!found) {
             keys.push_back({k, {}});
             found = &keys.back();
+            changed = true;
         }
-        for (auto& [n, v] : found->values)
-            if (equalsNoCase(n, name)) {
-                v = std::string(value);
-                return true;
+        for (const auto& [name, value] : values) {
+            auto it = std::find_if(found->values.begin(), found->values.end(),
+                                   [&](const auto& nv) { return equalsNoCase(nv.first, name); });
+            if (it == found->values.end()) {
+                found->values.emplace_back(name, value);
+                changed = true;
+            } else if (it->second != value) {
+                it->second = value;
+                changed = true;
             }
-        found->values.emplace_back(std::string(name), std::string(value));
-        return true;
+        }
+        return changed;
     });
 }
 

@@ -25,6 +25,9 @@ public:
     // nullopt when the key or the value is missing; the default value is "".
     std::optional<std::string> readString(std::string_view key, std::string_view name) const;
     bool writeString(std::string_view key, std::string_view name, std::string_view value);
+    // The values in one change of the store (the key is made when missing);
+    // the file is left alone when every value already holds what is given.
+    bool writeStrings(std::string_view key, const RegValues& values);
     bool deleteValue(std::string_view key, std::string_view name);
     RegValues values(std::string_view key) const;
 

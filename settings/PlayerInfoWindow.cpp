@@ -118,6 +118,9 @@ void TfrmPlayerInfo::FormCreate()
     MemoHistory->clear();
     MemoShortcut->clear();
 
+    // Opened before the start has copied them (or after a copy was removed).
+    InstallTextFiles();
+
     MemoProgramInfo->setPlainText(joinLines(ReadTextLines(TextPath + ProgramTextFile)));
     std::vector<std::string> history = ReadTextLines(TextPath + HistoryTextFile);
     ReplaceBrandLine(history);

@@ -106,9 +106,8 @@ void TfrmMain::FormCreate()
 {
     QueryOsVersion();
     InitProgramPaths();
-    // The user's copies of the shipped texts, and the font key the launch
-    // looks the subtitle and message faces up in.
-    InstallTextFiles();
+    // The font key the launch looks the subtitle and message faces up in.
+    // (The user's copies of the shipped texts wait for the first picture.)
     InstallFontKey();
     ConfigIni = std::make_unique<TConfigIni>(PrimaryScreenMetrics());
     PlayerProgramFile = ProgramName + ".dll";
@@ -237,6 +236,9 @@ void TfrmMain::QueueStartUp()
 void TfrmMain::StartUpAfterFirstPicture()
 {
     ReportUnwritableSettings();
+    // The user's copies of the shipped texts: only the information window
+    // reads them, and it makes sure of them itself.
+    InstallTextFiles();
     // The last list is back, ready to play; nothing starts by itself.
     if (arguments_.empty() && PlayerInfo.GENERALLOADPLAYLIST)
         ShellLoadLastList(LastPlayListFile());

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +111,15 @@ TEST(SubtitleStyle, WriteReplacesTheFileInTextPathFromPlayerInfo)
     EXPECT_EQ(second, SubtitleStyleBytes(PlayerInfo));
     EXPECT_EQ(second.find("&H0000FF00"), std::string::npos);
     EXPECT_NE(second.find("&H000000FF"), std::string::npos);
+
+    // The same style again (every start): the file is not replaced, so a
+    // second name linked to it still names the same file.
+    const std::string file = TextPath + "SubFontStyle.ass";
+    ASSERT_EQ(::link(file.c_str(), (file + ".watch").c_str()), 0);
+    ASSERT_TRUE(WriteSubtitleStyle());
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
 }
 
 TEST(SubtitleStyle, UnwritableTextPathReportsFailure)

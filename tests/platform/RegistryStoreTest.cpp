@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(RegistryStore, NamesAreCaseInsensitiveAndValuesKeepTheirOrder)
@@ -38,6 +41,54 @@ TEST(RegistryStore, NamesAreCaseInsensitiveAndValuesKeepTheirOrder)
     ASSERT_TRUE(readWholeFile(hkcu.fileName(), text));
     EXPECT_NE(text.find("[Software/TovanPlayer]"), std::string::npos);
     EXPECT_NE(text.find("\"TextPath\"=\"/t2/\""), std::string::npos);
+}
+
+// Whether the file at `path` is still the one `Watch` saw: a second name is
+// linked to it, which a replacement leaves behind on the old file.
+struct Watch {
+    std::string Path;
+    std::string Link;
+    explicit Watch(const std::string& path) : Path(path), Link(path + ".watch")
+    {
+        ::unlink(Link.c_str());
+        ::link(Path.c_str(), Link.c_str());
+    }
+    bool Replaced() const
+    {
+        struct stat st {};
+        return ::stat(Path.c_str(), &st) != 0 || st.st_nlink != 2;
+    }
+};
+
+TEST(RegistryStore, SeveralValuesAreOneChangeAndWhatIsAlreadyThereIsNotWrittenAgain)
+{
+    TempHome home;
+    Registry hkcu(RegRoot::CurrentUser);
+    ASSERT_TRUE(hkcu.writeString("Software/Other", "Keep", "k"));
+
+    // A missing key with two values: made.
+    {
+        Watch store(hkcu.fileName());
+        ASSERT_TRUE(hkcu.writeStrings("Software/TovanPlayer", {{"AppPath", "/a/"}, {"TextPath", "/t/"}}));
+        EXPECT_TRUE(store.Replaced());
+        EXPECT_EQ(hkcu.values("Software/TovanPlayer"), (RegValues{{"AppPath", "/a/"}, {"TextPath", "/t/"}}));
+    }
+    // The same values, names in another case, and a key that exists: untouched.
+    {
+        Watch store(hkcu.fileName());
+        ASSERT_TRUE(hkcu.writeStrings("software/TOVANPLAYER", {{"apppath", "/a/"}, {"TEXTPATH", "/t/"}}));
+        ASSERT_TRUE(hkcu.writeString("Software/TovanPlayer", "AppPath", "/a/"));
+        ASSERT_TRUE(hkcu.createKey("Software/TovanPlayer"));
+        EXPECT_FALSE(store.Replaced());
+    }
+    // One value changed: written; the names keep their first spelling and order.
+    {
+        Watch store(hkcu.fileName());
+        ASSERT_TRUE(hkcu.writeStrings("Software/TovanPlayer", {{"apppath", "/a/"}, {"textpath", "/t2/"}}));
+        EXPECT_TRUE(store.Replaced());
+        EXPECT_EQ(hkcu.values("Software/TovanPlayer"), (RegValues{{"AppPath", "/a/"}, {"TextPath", "/t2/"}}));
+        EXPECT_EQ(hkcu.readString("Software/Other", "Keep").value_or("?"), "k");
+    }
 }
 
 TEST(RegistryStore, DamagedFileLoadsWhatItCan)

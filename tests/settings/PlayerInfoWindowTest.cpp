@@ -101,6 +101,18 @@ TEST_F(PlayerInfoWindowTest, EveryOpeningReadsTheFilesAgain)
     EXPECT_EQ(form.MemoProgramInfo->toPlainText(), QStringLiteral("바뀐 설명"));
 }
 
+TEST_F(PlayerInfoWindowTest, OpenedBeforeTheStartCopiedTheTextsItShowsTheShippedOnes)
+{
+    ASSERT_TRUE(makeFolders(AppPath + "Text"));
+    std::ofstream(AppPath + "Text/Program.txt", std::ios::binary) << "배포된 설명\n";
+    writeText("Shortcut.txt", "사용자 단축키\n");   // the user's own copy stays
+
+    TfrmPlayerInfo form;
+    EXPECT_EQ(form.MemoProgramInfo->toPlainText(), QStringLiteral("배포된 설명"));
+    EXPECT_EQ(form.MemoShortcut->toPlainText(), QStringLiteral("사용자 단축키"));
+    EXPECT_TRUE(form.MemoHistory->toPlainText().isEmpty());
+}
+
 TEST_F(PlayerInfoWindowTest, MailLinkOpensANewMailToTheContact)
 {
     UrlRecorder recorder;
