@@ -152,8 +152,6 @@ void TfrmMain::FormShow()
     PlayerTitle = new TfrmPlayerTitle(this);
     PlayerTitle->resize(width(), 26);
     AttachChildForm(PlayerTitle, this, TAlign::Top);
-    // Native, so that in full screen it can lie over the video panel's window.
-    PlayerTitle->setAttribute(Qt::WA_NativeWindow);
     PlayerTitle->show();
 
     PlayerControl = new TfrmPlayerControl(this);
@@ -371,6 +369,11 @@ void TfrmMain::AttachChildForm(QWidget* form, QWidget* parent, TAlign align)
 
 void TfrmMain::SetTitleBarDocked(bool docked)
 {
+    // Undocked (full screen) it lies over the video panel's window, so it
+    // needs a window of its own from then on; docked it overlaps nothing,
+    // and the start does without one.
+    if (!docked && PlayerTitle)
+        PlayerTitle->setAttribute(Qt::WA_NativeWindow);
     layout_->SetAlign(PlayerTitle, docked ? TAlign::Top : TAlign::None);
 }
 
