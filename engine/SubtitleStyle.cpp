@@ -79,11 +79,12 @@ bool WriteSubtitleStyle()
 {
     if (!TextPath.empty())
         makeFolders(TextPath);
-    // Written at every start; a file that already says the same is left
-    // alone, since replacing it waits for the disk.
+    // Made from the settings at every start: a file that already says the
+    // same is left alone, and a new one need not wait for the disk (one lost
+    // to a crash is made again at the next start).
     const std::string bytes = SubtitleStyleBytes(PlayerInfo);
     std::string stored;
     if (readWholeFile(SubtitleStylePath(), stored) && stored == bytes)
         return true;
-    return writeFileAtomically(SubtitleStylePath(), bytes);
+    return writeFileAtomically(SubtitleStylePath(), bytes, WriteMode::Regenerated);
 }

@@ -55,7 +55,7 @@ bool fileReplaceable(const std::string& path)
     return ::stat(folderOf(path).c_str(), &st) == 0 && writable(folderOf(path)) && writable(path);
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& content)
+bool writeFileAtomically(const std::string& path, const std::string& content, WriteMode mode)
 {
     if (!fileReplaceable(path))
         return false;
@@ -83,7 +83,7 @@ bool writeFileAtomically(const std::string& path, const std::string& content)
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((mode == WriteMode::Durable && ::fsync(fd) != 0) || ::close(fd) != 0) {
         int saved = errno;
         ::unlink(tmp.c_str());
         errno = saved;
