@@ -239,10 +239,6 @@ TAnimationWidget::TAnimationWidget(QWidget* parent) : QWidget(parent)
             direct_ = std::make_unique<DirectTarget>();
             direct_->Dpy = dpy;
             direct_->Vis = visual;
-            // A window of its own that Qt leaves to this widget.
-            setAttribute(Qt::WA_NativeWindow);
-            setAttribute(Qt::WA_PaintOnScreen);
-            setAttribute(Qt::WA_NoSystemBackground);
         }
     }
     timer_.setSingleShot(true);
@@ -254,7 +250,12 @@ TAnimationWidget::~TAnimationWidget() = default;
 
 QPaintEngine* TAnimationWidget::paintEngine() const
 {
-    return direct_ ? nullptr : QWidget::paintEngine();
+    return Direct() ? nullptr : QWidget::paintEngine();
+}
+
+bool TAnimationWidget::Direct() const
+{
+    return direct_ && testAttribute(Qt::WA_PaintOnScreen);
 }
 
 bool TAnimationWidget::SetAnimation(const std::string& baseName)
@@ -305,6 +306,13 @@ void TAnimationWidget::Stop()
 
 void TAnimationWidget::ShowAndPlay()
 {
+    if (direct_ && !Direct()) {
+        // A window of its own that Qt leaves to this widget, made when the
+        // animation first plays rather than with the panel.
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
     // Stacking stays with the panel's owner: its caption lies above the animation.
     show();
     if (frameSize_.isEmpty() || timer_.isActive())
@@ -411,7 +419,7 @@ void TAnimationWidget::ShowFrame(size_t index)
     RenderShown(partial ? frame.Changed : QRect(QPoint(0, 0), frame.Size));
     const QRect part = partial ? Scaled(frame.Changed) : QRect(QPoint(0, 0), area.size());
     if (isVisible() && !part.isEmpty()) {
-        if (direct_) {
+        if (Direct()) {
             if (direct_->Prepare(this)) {
                 direct_->Put(shown_, part, area.topLeft());
                 XFlush(direct_->Dpy);
@@ -509,7 +517,7 @@ void TAnimationWidget::paintEvent(QPaintEvent* event)
     const QRect frame = FrameRect();
     const bool haveFrame = !shown_.isNull() && shown_.size() == frame.size();
     const QRegion margins = haveFrame ? event->region() - frame : event->region();
-    if (direct_) {
+    if (Direct()) {
         if (!direct_->Prepare(this))
             return;
         for (const QRect& r : margins)

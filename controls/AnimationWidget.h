@@ -68,6 +68,8 @@ private:
     };
     struct DirectTarget;
     struct Inflater;
+    // Drawn straight to its own X window (from its first play on).
+    bool Direct() const;
     void ShowAndPlay();
     void NextFrame();
     bool DecodeNext();

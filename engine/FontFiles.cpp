@@ -66,18 +66,32 @@ std::string valueName(FcPattern* font)
     return families + " (TrueType)";
 }
 
+bool hasHangul(FcPattern* font)
+{
+    FcCharSet* charset = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch && charset
+        && FcCharSetHasChar(charset, HangulProbe);
+}
+
 bool fileHasHangul(const std::string& path)
 {
     if (!FcInit())
         return false;
+    // The first face of the file as fontconfig's cache knows it; reading the
+    // file itself (its every glyph) costs about a millisecond, and only a
+    // file fontconfig has not seen needs it.
+    PatternPtr wanted(FcPatternCreate());
+    ObjectSetPtr objects(FcObjectSetBuild(FC_CHARSET, nullptr));
+    if (wanted && objects) {
+        FcPatternAddString(wanted.get(), FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
+        FcPatternAddInteger(wanted.get(), FC_INDEX, 0);
+        FontSetPtr known(FcFontList(nullptr, wanted.get(), objects.get()));
+        if (known && known->nfont > 0)
+            return hasHangul(known->fonts[0]);
+    }
     int count = 0;
     PatternPtr pattern(FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count));
-    if (!pattern)
-        return false;
-    FcCharSet* charset = nullptr;
-    if (FcPatternGetCharSet(pattern.get(), FC_CHARSET, 0, &charset) != FcResultMatch || !charset)
-        return false;
-    return FcCharSetHasChar(charset, HangulProbe);
+    return pattern && hasHangul(pattern.get());
 }
 
 // The first font file of fontconfig's ranking for the pattern that renders Hangul.
@@ -86,6 +100,13 @@ std::string firstHangulFile(FcPattern* pattern)
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
+    // The best match heads the ranking and mostly has the glyphs; ranking
+    // every installed font is for when it has not.
+    if (PatternPtr best{FcFontMatch(nullptr, pattern, &result)}) {
+        std::string file = patternString(best.get(), FC_FILE, 0);
+        if (!file.empty() && FontRendersHangul(file))
+            return file;
+    }
     FontSetPtr sorted(FcFontSort(nullptr, pattern, FcFalse, nullptr, &result));
     if (!sorted)
         return {};

@@ -126,7 +126,6 @@ TfrmPlayerWindow::TfrmPlayerWindow(QWidget* parent)
     // Above the panel rather than in it, so a message is seen over the idle
     // screen as well (a failed open says so there).
     CaptionWindow = new QLabel(this);
-    CaptionWindow->setAttribute(Qt::WA_NativeWindow);
     CaptionWindow->setAutoFillBackground(true);
     CaptionWindow->setTextFormat(Qt::PlainText);
     CaptionWindow->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -410,6 +409,9 @@ void TfrmPlayerWindow::ShowCommandCaption(const std::string& text)
     CaptionWindow->setText(QString::fromStdString(text));
     CaptionWindow->adjustSize();
     PlaceCaption();
+    // A window of its own to lie over the panel's; made with the first
+    // message rather than with the form, so the start does without it.
+    CaptionWindow->setAttribute(Qt::WA_NativeWindow);
     CaptionWindow->show();
     CaptionWindow->raise();
     if (MainWindow && MainWindow->PlayerControl)

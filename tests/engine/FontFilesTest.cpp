@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 // Real files of fonts-nanum, so the Hangul check sees real fonts.
@@ -104,8 +106,22 @@ TEST_F(FontFilesTest, MissingFacesAndFilesWithoutHangulFallBackToTheKoreanFont)
 
 TEST_F(FontFilesTest, HangulCheckTellsKoreanFontsFromOthers)
 {
-    EXPECT_TRUE(FontRendersHangul(Gothic));
-    EXPECT_FALSE(FontRendersHangul(DejaVu));
+    // Installed files are known to fontconfig's cache; copies in a folder of
+    // their own are not, and are read from the file.
+    const std::string copies = home.path() + "/fonts/";
+    ASSERT_TRUE(makeFolders(copies));
+    const struct {
+        std::string File;
+        bool Korean;
+    } cases[] = {
+        {Gothic, true},
+        {DejaVu, false},
+        {copies + "copy-of-gothic.ttf", true},
+        {copies + "copy-of-dejavu.ttf", false},
+    };
+    ASSERT_EQ(std::system(("cp " + Gothic + " " + cases[2].File + " && cp " + DejaVu + " " + cases[3].File).c_str()), 0);
+    for (const auto& c : cases)
+        EXPECT_EQ(FontRendersHangul(c.File), c.Korean) << c.File;
     EXPECT_FALSE(FontRendersHangul("/nonexistent/x.ttf"));
     EXPECT_FALSE(FontRendersHangul("NanumGothic.ttf"));   // relative: not a file we can name
 }
