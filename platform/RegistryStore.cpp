@@ -335,14 +335,14 @@ bool Registry::writeStrings(std::string_view key, const RegValues& values)
             found = &keys.back();
             changed = true;
         }
-        for (const auto& [name, value] : values) {
+        for (const auto& wanted : values) {
             auto it = std::find_if(found->values.begin(), found->values.end(),
-                                   [&](const auto& nv) { return equalsNoCase(nv.first, name); });
+                                   [&](const auto& nv) { return equalsNoCase(nv.first, wanted.first); });
             if (it == found->values.end()) {
-                found->values.emplace_back(name, value);
+                found->values.push_back(wanted);
                 changed = true;
-            } else if (it->second != value) {
-                it->second = value;
+            } else if (it->second != wanted.second) {
+                it->second = wanted.second;
                 changed = true;
             }
         }
