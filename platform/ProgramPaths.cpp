@@ -75,10 +75,9 @@ void InitProgramPaths(const std::string& executable)
         TextPath = withTrailingSlash(dataHomeFolder()) + ProgramName + "/";
         found.emplace_back("TextPath", TextPath);
     }
-    // One change of the store, made at all only on a first start or after a
-    // move: every write waits for the disk.
-    if (found.empty())
-        hkcu.createKey(key);
-    else
+    // One change of the store (the key made with it), and only on a first
+    // start or after a move: both values read back means the key is there,
+    // and every write waits for the disk.
+    if (!found.empty())
         hkcu.writeStrings(key, found);
 }

@@ -33,11 +33,6 @@ bool SaveLastPlayList(const std::string& file);
 // case. Names that are not valid UTF-8 fold their ASCII letters only.
 std::string FoldedLocation(const std::string& location);
 
-// The playlist model: PlayListPaths, PlayIndex and PlayingIndex (engine
-// records) kept in step with the list control. Locations are the file
-// system's bytes (an address as given); two locations are the same entry
-// only when their bytes are equal, as the file system compares names. Every change of the list goes
-// through here, so the duplicate index below stays in step with the paths.
 // Indexes of entries by a hash of their location, for a caller that compares
 // the locations themselves. Open addressing in one array of 8-byte slots:
 // nothing is allocated per entry, and a lookup reads one or two slots.
@@ -74,6 +69,11 @@ private:
     size_t size_ = 0;
 };
 
+// The playlist model: PlayListPaths, PlayIndex and PlayingIndex (engine
+// records) kept in step with the list control. Locations are the file
+// system's bytes (an address as given); two locations are the same entry
+// only when their bytes are equal, as the file system compares names. Every change of the list goes
+// through here, so the duplicate index below stays in step with the paths.
 class TPlayList {
 public:
     // Keeps the entries' texts and selection in a store of its own until a
