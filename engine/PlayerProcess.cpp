@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,10 +62,31 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
     return p;
 }
 
-// Only async-signal-safe calls between fork and exec.
-[[noreturn]] void runChild(const SpawnRequest& r, char** argv, char** envp, int errorFd)
+// The child's half. It runs on a stack of its own but in this process's
+// memory, until its exec replaces it (or it ends): system calls only, and no
+// handler of this program may run in it, so every handled signal goes back
+// to its default before signals are let through. The errno of the step that
+// failed is left in `error`.
+struct SharedChild {
+    const SpawnRequest* request;
+    char** argv;
+    char** envp;
+    int error;
+};
+
+__attribute__((no_sanitize_address)) int runChild(void* argument)
 {
-    ::signal(SIGPIPE, SIG_DFL);
+    auto* child = static_cast<SharedChild*>(argument);
+    const SpawnRequest& r = *child->request;
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction current {};
+        if (::sigaction(sig, nullptr, &current) != 0)
+            continue;
+        if (current.sa_handler != SIG_DFL && (current.sa_handler != SIG_IGN || sig == SIGPIPE))
+            ::sigaction(sig, &byDefault, nullptr);
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -77,10 +100,9 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
         goto fail;
     if (r.setNice)
         (void)::setpriority(PRIO_PROCESS, 0, r.niceValue);   // a refused raise is fine
-    ::execve(argv[0], argv, envp);
+    ::execve(child->argv[0], child->argv, child->envp);
 fail:
-    int err = errno;
-    (void)!::write(errorFd, &err, sizeof err);
+    child->error = errno ? errno : ENOEXEC;
     ::_exit(127);
 }
 
@@ -98,32 +120,33 @@ SpawnResult spawnProcess(const SpawnRequest& request)
     std::vector<char*> argv = pointers(argvStrings);
     std::vector<char*> envp = pointers(envStrings);
 
-    // The child reports a failed exec through this pipe; a successful exec
-    // closes it (close-on-exec) and the parent reads end of file.
-    PipePair errorPipe;
-    if (int e = makePipe(errorPipe)) {
-        result.error = e;
-        return result;
-    }
-    pid_t pid = ::fork();
-    if (pid < 0) {
+    // The child shares this memory and this thread waits until its exec (or
+    // its end): no page tables are copied and none of this process's pages
+    // become copy-on-write, as they would with fork. Signals stay blocked
+    // here until the child has set its own.
+    constexpr size_t StackSize = 64 * 1024;
+    void* stack = ::mmap(nullptr, StackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED) {
         result.error = errno;
         return result;
     }
-    if (pid == 0)
-        runChild(request, argv.data(), envp.data(), errorPipe.write.get());
-
-    errorPipe.write.reset();
-    int childError = 0;
-    ssize_t n;
-    do {
-        n = ::read(errorPipe.read.get(), &childError, sizeof childError);
-    } while (n < 0 && errno == EINTR);
-    if (n == static_cast<ssize_t>(sizeof childError)) {
+    SharedChild child{&request, argv.data(), envp.data(), 0};
+    sigset_t all, previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t pid = ::clone(runChild, static_cast<char*>(stack) + StackSize, CLONE_VM | CLONE_VFORK | SIGCHLD, &child);
+    const int cloneError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ::munmap(stack, StackSize);
+    if (pid < 0) {
+        result.error = cloneError;
+        return result;
+    }
+    if (child.error != 0) {
         int status;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        result.error = childError ? childError : ENOEXEC;
+        result.error = child.error;
         return result;
     }
     result.pid = pid;
