@@ -1,5 +1,6 @@
 #include "WidgetUtil.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 
@@ -24,8 +25,17 @@ TFocusButton* MakeButton(QWidget* parent, QRect geometry)
 
 QFont ChromeFont(const QStringList& families, int pixelSize, bool bold)
 {
+    // Qt asks fontconfig for a full sorted list for every face it does not
+    // hold before it moves on to the next; the Windows faces named first are
+    // seldom installed here. Those missing are left out (all of them kept
+    // when none is there, for fontconfig to choose).
+    const QStringList installed = QFontDatabase::families();
+    QStringList present;
+    for (const QString& family : families)
+        if (installed.contains(family, Qt::CaseInsensitive))
+            present << family;
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(present.isEmpty() ? families : present);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

@@ -199,15 +199,19 @@ void TfrmMain::FormShow()
     // desktop) waits no longer than a moment. The check only starts there;
     // its answer arrives whenever the server gives it.
     QTimer::singleShot(0, this, [this] { OpenCommandLine(); });
+    // Its player draws into the video panel; the panel's windows are made
+    // now, while the server has little else to do, rather than while it maps
+    // and paints this one.
+    if (!arguments_.empty())
+        (void)PlayerWindow->VideoWindowId();
     QTimer::singleShot(FirstPictureWait, this, [this] {
         exposed_ = true;
         QueueStartUp();
     });
 
+    // A window not yet mapped is above nothing; only the setting adds it.
     if (PlayerInfo.GENERALALWAYSTOP)
         SetTopmost();
-    else
-        SetNotTopmost();
     if (PlayerInfo.PLAYFULLSCREEN)
         PlayerWindow->SubmenuSizeFullScreenClick();
     else

@@ -1,5 +1,6 @@
 // TovanPlayer: the program entry.
 #include "FilePaths.h"
+#include "FontFiles.h"
 #include "MainWindow.h"
 #include "OpenDialog.h"
 #include "QuitSignals.h"
@@ -8,6 +9,7 @@
 #include "UpdateCheckThread.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFont>
 #include <QFontDatabase>
 
@@ -52,14 +54,23 @@ int main(int argc, char* argv[])
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
         qputenv("QT_QPA_PLATFORM", "xcb");
     // Fontconfig reads its whole configuration when first used, several
-    // milliseconds; here it does so on a thread of its own while Qt starts.
-    std::jthread fontConfig([] { FcInit(); });
+    // milliseconds; here it does so on a thread of its own while Qt starts,
+    // and looks up the Korean face the player's subtitles fall back on.
+    std::jthread fontConfig([] {
+        FcInit();
+        (void)KoreanFallbackFontFile();
+    });
     // Only the widgets that must lie over the video (the title bar, the
     // message) or that another program draws into get X windows of their
     // own; their plain siblings stay plain. Each X window costs round trips
     // to the server when it is made, shown and moved, before the first frame.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
+    // The first shown widget makes Qt's accessibility bridge connect to the
+    // session bus and wait for it (a missing bus is looked for by starting a
+    // helper); connected here on a thread of its own, the wait overlaps the
+    // window's set-up instead. The bridge and the desktop bus share it.
+    std::jthread sessionBus([] { (void)QDBusConnection::sessionBus(); });
     QApplication::setApplicationDisplayName(QString::fromUtf8("토반 플레이어"));
     InstallQtKoreanTranslations();
 
@@ -81,6 +92,7 @@ int main(int argc, char* argv[])
     instance.Serve(frmMain);
     // kill, Ctrl+C and a hang-up close the program as its close button does.
     QuitSignals quitSignals([&frmMain](int) { frmMain.CloseFromOutside(); });
+    sessionBus.join();
     frmMain.show();
     return app.exec();
 }
