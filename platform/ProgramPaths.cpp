@@ -50,13 +50,30 @@ std::string ProgramRegistryKey()
     return "Software/" + ProgramName;
 }
 
-void InitProgramPaths()
+namespace {
+// What a later write still owes the registry.
+RegValues pendingValues;
+} // namespace
+
+void InitProgramPaths(PathsWrite write)
 {
-    InitProgramPaths(executablePath());
+    InitProgramPaths(executablePath(), write);
 }
 
-void InitProgramPaths(const std::string& executable)
+bool WritePendingProgramPaths()
 {
+    if (pendingValues.empty())
+        return true;
+    Registry hkcu(RegRoot::CurrentUser);
+    if (!hkcu.writeStrings(ProgramRegistryKey(), pendingValues))
+        return false;
+    pendingValues.clear();
+    return true;
+}
+
+void InitProgramPaths(const std::string& executable, PathsWrite write)
+{
+    pendingValues.clear();
     ProgramName = baseNameWithoutExtension(executable);
     removeStaleRegistryTemporaries();
     Registry hkcu(RegRoot::CurrentUser);
@@ -78,6 +95,10 @@ void InitProgramPaths(const std::string& executable)
     // One change of the store (the key made with it), and only on a first
     // start or after a move: both values read back means the key is there,
     // and every write waits for the disk.
-    if (!found.empty())
+    if (found.empty())
+        return;
+    if (write == PathsWrite::Later)
+        pendingValues = std::move(found);
+    else
         hkcu.writeStrings(key, found);
 }

@@ -105,7 +105,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::FormCreate()
 {
     QueryOsVersion();
-    InitProgramPaths();
+    InitProgramPaths(PathsWrite::Later);
     // The font key the launch looks the subtitle and message faces up in.
     // (The user's copies of the shipped texts wait for the first picture.)
     InstallFontKey();
@@ -237,6 +237,8 @@ void TfrmMain::QueueStartUp()
 
 void TfrmMain::StartUpAfterFirstPicture()
 {
+    // A first start's folders, for the other programs that look them up.
+    WritePendingProgramPaths();
     ReportUnwritableSettings();
     // The user's copies of the shipped texts: only the information window
     // reads them, and it makes sure of them itself.
@@ -330,6 +332,8 @@ void TfrmMain::FormDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
+    // Ended before its first picture, a first start still leaves its folders.
+    WritePendingProgramPaths();
     SetEngineUi(nullptr);
     SetEndsSubscriber(nullptr);
     ClosePlayer();

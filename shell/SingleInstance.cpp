@@ -240,7 +240,9 @@ TSingleInstance::~TSingleInstance()
 
 bool TSingleInstance::HandOver(const std::vector<std::string>& arguments)
 {
-    InitProgramPaths();
+    // A first start's folders reach the registry after the window's first
+    // picture (the main window writes them).
+    InitProgramPaths(PathsWrite::Later);
     if (MultipleInstancesAllowed())
         return false;
     const std::string folder = PrivateFolder();

@@ -79,10 +79,12 @@ TEST(InstalledPlayer, StartsWithItsSkinFromThePrefix)
     const std::string saved = desktop::saveShot(shot, "installed-player");
     EXPECT_TRUE(skinned) << "see " << saved;
 
-    // It found its data beside its prefix, not in the build tree.
-    EXPECT_NE(readAll(player.home() + "/registry/HKEY_CURRENT_USER.reg").find(prefix.root() + "/share/tovanplayer/"),
-              std::string::npos)
-        << readAll(player.home() + "/registry/HKEY_CURRENT_USER.reg");
+    // It found its data beside its prefix, not in the build tree (a first
+    // start writes its folders once its window has painted).
+    const std::string store = player.home() + "/registry/HKEY_CURRENT_USER.reg";
+    EXPECT_TRUE(desktop::waitUntil(
+        [&] { return readAll(store).find(prefix.root() + "/share/tovanplayer/") != std::string::npos; }, 5000))
+        << readAll(store);
 }
 
 } // namespace

@@ -159,6 +159,17 @@ TEST_F(ConfigIniTest, PresetTextPathIsUsedAndDefaultFolderUntouched)
     EXPECT_FALSE(folderExists(home.path() + "/data/TovanPlayer"));
 }
 
+TEST_F(ConfigIniTest, FoldersLeftForLaterReachTheRegistryWhenWritten)
+{
+    Registry hkcu(RegRoot::CurrentUser);
+    InitProgramPaths(exe, PathsWrite::Later);
+    EXPECT_EQ(TextPath, home.path() + "/data/TovanPlayer/") << "the folders are known at once";
+    EXPECT_FALSE(hkcu.keyExists("Software/TovanPlayer")) << "nothing written yet";
+    EXPECT_TRUE(WritePendingProgramPaths());
+    EXPECT_EQ(hkcu.readString("Software/TovanPlayer", "TextPath").value_or(""), TextPath);
+    EXPECT_EQ(hkcu.readString("Software/TovanPlayer", "AppPath").value_or(""), AppPath);
+}
+
 TEST_F(ConfigIniTest, RenamedExecutableGetsItsOwnKeyFolderAndFile)
 {
     InitProgramPaths(home.path() + "/bin/OtherName");
