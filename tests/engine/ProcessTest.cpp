@@ -2,11 +2,13 @@
 #include "CommandLine.h"
 #include "EngineTestSupport.h"
 #include "FontFiles.h"
+#include "PlayerProcess.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <climits>
+#include <csignal>
 #include <cstring>
 
 namespace {
@@ -62,6 +64,79 @@ protected:
         return !f.empty() && f[0] == '/' ? f : FontsFolder + f;
     }
 };
+
+// The child starts clean whatever the caller's signal state, in the folder
+// asked for and with only its three standard descriptors; the caller's own
+// state is as it was. Failed steps name their errno and leave no child.
+TEST(Spawn, ChildStartsCleanAndTheCallerIsUntouched)
+{
+    struct sigaction ignore {}, previousPipe {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previousPipe), 0);
+    sigset_t blockUsr2, callerBefore, callerAfter;
+    sigemptyset(&blockUsr2);
+    sigaddset(&blockUsr2, SIGUSR2);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blockUsr2, &callerBefore), 0);
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &callerBefore);
+
+    PipePair out, in;
+    ASSERT_EQ(makePipe(out), 0);
+    ASSERT_EQ(makePipe(in), 0);
+    SpawnRequest request;
+    request.argv = {"/bin/sh", "-c", "grep -E '^Sig(Blk|Ign)' /proc/$$/status; pwd; ls /proc/$$/fd"};
+    request.workingFolder = "/tmp";
+    request.stdinFd = in.read.get();
+    request.stdoutFd = out.write.get();
+    const SpawnResult started = spawnProcess(request);
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &callerAfter);
+    ::pthread_sigmask(SIG_UNBLOCK, &blockUsr2, nullptr);
+    ::sigaction(SIGPIPE, &previousPipe, nullptr);
+    ASSERT_EQ(started.error, 0);
+    ASSERT_GT(started.pid, 0);
+    EXPECT_EQ(sigismember(&callerAfter, SIGUSR2), 1) << "the caller's mask is given back";
+    EXPECT_EQ(sigismember(&callerAfter, SIGUSR1), sigismember(&callerBefore, SIGUSR1));
+
+    out.write.reset();
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out.read.get(), buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    EXPECT_EQ(reapProcess(started.pid), 0) << text;
+    EXPECT_NE(text.find("SigBlk:\t0000000000000000\n"), std::string::npos) << text;
+    // SIGPIPE (13) is bit 12 of the ignored set; the caller ignored it.
+    const size_t ignored = text.find("SigIgn:\t");
+    ASSERT_NE(ignored, std::string::npos) << text;
+    EXPECT_EQ(std::stoull(text.substr(ignored + 8, 16), nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << text;
+    EXPECT_NE(text.find("\n/tmp\n"), std::string::npos) << text;
+    const size_t listing = text.find("/tmp\n") + 5;
+    EXPECT_EQ(text.substr(listing), "0\n1\n2\n") << text;
+
+    struct Failure {
+        const char* what;
+        std::string program;
+        std::string folder;
+        int error;
+    };
+    // Executable, but neither a program nor a script.
+    char junk[] = "/tmp/spawn-junk-XXXXXX";
+    const int junkFd = ::mkstemp(junk);
+    ASSERT_GE(junkFd, 0);
+    ASSERT_EQ(::write(junkFd, "\x01\x02junk", 6), 6);
+    ::fchmod(junkFd, 0755);
+    ::close(junkFd);
+    for (const Failure& f : {Failure{"no such program", "/nonexistent/program", "/tmp", ENOENT},
+                             Failure{"not a program", junk, "/tmp", ENOEXEC},
+                             Failure{"no such folder", "/bin/true", "/nonexistent/folder", ENOENT}}) {
+        SpawnRequest bad = request;
+        bad.stdoutFd = in.read.get();
+        bad.argv = {f.program};
+        bad.workingFolder = f.folder;
+        const SpawnResult failed = spawnProcess(bad);
+        EXPECT_EQ(failed.error, f.error) << f.what;
+        EXPECT_EQ(failed.pid, -1) << f.what;
+    }
+    ::unlink(junk);
+}
 
 TEST_F(Engine, CommandLineHasEveryElementInOrder)
 {
