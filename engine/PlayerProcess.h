@@ -50,7 +50,7 @@ struct SpawnRequest {
 
 struct SpawnResult {
     pid_t pid = -1;
-    int error = 0;   // errno of the fork, chdir or exec that failed
+    int error = 0;   // errno of the step that failed (clone, dup2, chdir, exec)
 };
 
 // Starts the program without a shell. The result names the process, or the
