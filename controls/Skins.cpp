@@ -144,6 +144,8 @@ struct TSkinRow {
     const char* file;
     Kind kind;
     std::function<QWidget*(TSkinTargets&)> control;
+    // In the playlist window, which is made when first shown.
+    bool playList = false;
 };
 
 template <typename Form, typename Member>
@@ -205,22 +207,22 @@ const std::vector<TSkinRow>& MainTable()
         {"bt_open", Kind::Row, In(&T::Control, &TfrmPlayerControl::FocusButtonOpen)},
         {"bt_list", Kind::Row, In(&T::Control, &TfrmPlayerControl::FocusButtonPlayList)},
 
-        {"bg_playlist_top_left.jpg", Kind::ImageFit, Of(&T::PlayListTitle, &TPlayListTitleSkin::ImageLeft)},
-        {"bg_playlist_top_center.jpg", Kind::Image, Of(&T::PlayListTitle, &TPlayListTitleSkin::ImageCenter)},
-        {"bg_playlist_top_right.jpg", Kind::ImageFit, Of(&T::PlayListTitle, &TPlayListTitleSkin::ImageRight)},
-        {"bt_close", Kind::Row, Of(&T::PlayListTitle, &TPlayListTitleSkin::FocusButtonClose)},
+        {"bg_playlist_top_left.jpg", Kind::ImageFit, Of(&T::PlayListTitle, &TPlayListTitleSkin::ImageLeft), true},
+        {"bg_playlist_top_center.jpg", Kind::Image, Of(&T::PlayListTitle, &TPlayListTitleSkin::ImageCenter), true},
+        {"bg_playlist_top_right.jpg", Kind::ImageFit, Of(&T::PlayListTitle, &TPlayListTitleSkin::ImageRight), true},
+        {"bt_close", Kind::Row, Of(&T::PlayListTitle, &TPlayListTitleSkin::FocusButtonClose), true},
 
-        {"bg_playlist_center_left.jpg", Kind::ImageFit, Of(&T::PlayListWindow, &TPlayListWindowSkin::ImageLeft)},
-        {"bg_playlist_center_right.jpg", Kind::ImageFit, Of(&T::PlayListWindow, &TPlayListWindowSkin::ImageRight)},
+        {"bg_playlist_center_left.jpg", Kind::ImageFit, Of(&T::PlayListWindow, &TPlayListWindowSkin::ImageLeft), true},
+        {"bg_playlist_center_right.jpg", Kind::ImageFit, Of(&T::PlayListWindow, &TPlayListWindowSkin::ImageRight), true},
 
-        {"bg_playlist_bottom_left.jpg", Kind::ImageFit, Of(&T::PlayListControl, &TPlayListControlSkin::ImageLeft)},
-        {"bg_playlist_bottom_center.jpg", Kind::Image, Of(&T::PlayListControl, &TPlayListControlSkin::ImageCenter)},
-        {"bg_playlist_bottom_right.jpg", Kind::ImageFit, Of(&T::PlayListControl, &TPlayListControlSkin::ImageRight)},
-        {"bt_playlist_01", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonInsert)},
-        {"bt_playlist_02", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonDelete)},
-        {"bt_playlist_03", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonSave)},
-        {"bt_playlist_04", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonUp)},
-        {"bt_playlist_05", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonDown)},
+        {"bg_playlist_bottom_left.jpg", Kind::ImageFit, Of(&T::PlayListControl, &TPlayListControlSkin::ImageLeft), true},
+        {"bg_playlist_bottom_center.jpg", Kind::Image, Of(&T::PlayListControl, &TPlayListControlSkin::ImageCenter), true},
+        {"bg_playlist_bottom_right.jpg", Kind::ImageFit, Of(&T::PlayListControl, &TPlayListControlSkin::ImageRight), true},
+        {"bt_playlist_01", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonInsert), true},
+        {"bt_playlist_02", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonDelete), true},
+        {"bt_playlist_03", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonSave), true},
+        {"bt_playlist_04", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonUp), true},
+        {"bt_playlist_05", Kind::Row, Of(&T::PlayListControl, &TPlayListControlSkin::FocusButtonDown), true},
     };
     return rows;
 }
@@ -324,13 +326,15 @@ void LoadRowsOf(const QWidget* window)
 
 } // namespace
 
-void PrefetchSkinPictures()
+void PrefetchSkinPictures(bool withPlayList)
 {
     TPrefetch& prefetch = Prefetch();
     if (prefetch.Worker.joinable())
         prefetch.Worker.join();
     std::set<std::string> paths;
     for (const TSkinRow& row : MainTable()) {
+        if (row.playList && !withPlayList)
+            continue;
         if (IsPictureRow(row)) {
             paths.insert(SkinFile(row.file));
             continue;

@@ -70,7 +70,8 @@ extern TSkinTargets SkinTargets;
 void LoadSkin();
 // Starts decoding the current skin's pictures on a thread of their own, so
 // that LoadSkin finds them ready; what LoadSkin does not take is dropped.
-void PrefetchSkinPictures();
+// The playlist's only when its window is to be shown at once.
+void PrefetchSkinPictures(bool withPlayList = true);
 // The same for the controls of one window made after LoadSkin (the playlist
 // is made when first shown).
 void LoadSkinOf(const QWidget* window);

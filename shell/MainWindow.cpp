@@ -129,7 +129,19 @@ void TfrmMain::FormCreate()
     WriteSubtitleStyle();
     SetSkinFolders(ConfigIni->SKIN_NAME);
     // Decoded while the forms are built.
-    PrefetchSkinPictures();
+    PrefetchSkinPictures(ConfigIni->PLAYLIST_VISIBLE);
+}
+
+void TfrmMain::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    // The first show has asked the server to map the window (a show nested
+    // in the first one, full screen at start, has not yet); its first paint
+    // comes from the event loop, after the file's player has started.
+    if (visible && shown_ && !commandLineOpened_ && windowHandle() && windowHandle()->isVisible()) {
+        commandLineOpened_ = true;
+        OpenCommandLine();
+    }
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
@@ -191,17 +203,16 @@ void TfrmMain::FormShow()
     LoadSkin();
     if (ConfigIni->PLAYLIST_VISIBLE)
         ShellPlayListForm()->show();
-    // The file named on the command line starts at once: its player loads
-    // while the window paints. The rest of the start (the last list, the
-    // update check, the desktop bus) needs nothing of this window but its
-    // being there, so it waits for the window's first picture instead of
-    // holding it back; a window that is not exposed (minimised, on another
-    // desktop) waits no longer than a moment. The check only starts there;
-    // its answer arrives whenever the server gives it.
-    QTimer::singleShot(0, this, [this] { OpenCommandLine(); });
-    // Its player draws into the video panel; the panel's windows are made
-    // now, while the server has little else to do, rather than while it maps
-    // and paints this one.
+    // The file named on the command line starts as soon as the window is
+    // asked to map (setVisible): its player loads while the window paints.
+    // It draws into the video panel, whose windows are made now, while the
+    // server has little else to do, rather than while it maps and paints
+    // this one. The rest of the start (the last list, the update check, the
+    // desktop bus) needs nothing of this window but its being there, so it
+    // waits for the window's first picture instead of holding it back; a
+    // window that is not exposed (minimised, on another desktop) waits no
+    // longer than a moment. The check only starts there; its answer arrives
+    // whenever the server gives it.
     if (!arguments_.empty())
         (void)PlayerWindow->VideoWindowId();
     QTimer::singleShot(FirstPictureWait, this, [this] {

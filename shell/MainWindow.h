@@ -62,6 +62,8 @@ public:
     // start (absolute paths or addresses): they replace the list and play.
     void OpenLocations(const std::vector<std::string>& locations);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override;
@@ -94,6 +96,7 @@ private:
     TWindowMover* mover_;
     bool shown_ = false;
     bool exposed_ = false;
+    bool commandLineOpened_ = false;
     bool commandLineDone_ = false;
     bool startUpQueued_ = false;
     bool destroyed_ = false;

@@ -419,16 +419,22 @@ std::vector<std::string> MakeClips(const QStringList& names)
 class RecordingEngine : public PlaybackEngine {
 public:
     void ClosePlayer() override {}
-    void OpenMedia(const std::string& location) override { Opened.push_back(location); }
+    void OpenMedia(const std::string& location) override
+    {
+        Opened.push_back(location);
+        if (OnOpen)
+            OnOpen();
+    }
     void TogglePause() override {}
     void StopPlayback() override { ++Stops; }
     int State() const override { return psPlaying; }
     std::vector<std::string> Opened;
     int Stops = 0;
+    std::function<void()> OnOpen;
 };
 
 // Files named on the command line are added and the first played once the
-// window is up; creating and showing the window does not wait for it.
+// window has been asked to map; its mapping does not wait for the player.
 TEST_F(ShellWindows, CommandLineFilePlaysOnceTheWindowIsUp)
 {
     main_->close();
@@ -438,10 +444,14 @@ TEST_F(ShellWindows, CommandLineFilePlaysOnceTheWindowIsUp)
     ShellClearList();
     const auto clips = MakeClips({"first.avi", "second.avi"});
     main_ = std::make_unique<TfrmMain>(std::vector<std::string>{clips[0], clips[1]});
+    bool windowMappedAtOpen = false;
+    engine.OnOpen = [&] {
+        windowMappedAtOpen = main_->windowHandle() && main_->windowHandle()->isVisible();
+    };
     main_->show();
-    EXPECT_TRUE(engine.Opened.empty());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
     Wait(100);
+    EXPECT_TRUE(windowMappedAtOpen) << "the file was opened before the window was asked to map";
     EXPECT_EQ(engine.Opened, std::vector<std::string>{clips[0]});
     EXPECT_EQ(PlayListPaths, (std::vector<std::string>{clips[0], clips[1]}));
     SetPlayerEngine(nullptr);
