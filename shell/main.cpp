@@ -1,4 +1,5 @@
 // TovanPlayer: the program entry.
+#include "Cp949.h"
 #include "FilePaths.h"
 #include "FontFiles.h"
 #include "MainWindow.h"
@@ -55,10 +56,13 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
     // Fontconfig reads its whole configuration when first used, several
     // milliseconds; here it does so on a thread of its own while Qt starts,
-    // and looks up the Korean face the player's subtitles fall back on.
+    // and looks up the Korean face the player's subtitles fall back on. The
+    // C library's Korean code page converter, which the subtitle style file
+    // is written with, is loaded on the way (it stays loaded).
     std::jthread fontConfig([] {
         FcInit();
         (void)KoreanFallbackFontFile();
+        (void)utf8ToCp949("굴림");
     });
     // Only the widgets that must lie over the video (the title bar, the
     // message) or that another program draws into get X windows of their
