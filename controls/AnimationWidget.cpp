@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrender.h>
 #include <malloc.h>
 #include <zlib.h>
 
@@ -117,6 +118,40 @@ QRect ChangedRect(const QImage& before, const QImage& after)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// Expands `part` of a palette picture (in its own pixels) into `to`, each
+// pixel a scale x scale block, straight from the palette; an index past the
+// picture's colours shows as the panel.
+void ExpandIndexed(const QImage& pixels, QRect part, int scale, QImage& to)
+{
+    const QList<QRgb> table = pixels.colorTable();
+    std::array<QRgb, 256> palette;
+    palette.fill(Background);
+    for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
+        palette[static_cast<size_t>(i)] = table[i] | 0xFF000000u;
+    const qsizetype inStride = pixels.bytesPerLine();
+    const qsizetype outStride = to.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const QRect r = part & pixels.rect();
+    const uchar* in = pixels.constBits() + r.y() * inStride + r.x();
+    auto* out = reinterpret_cast<QRgb*>(to.bits()) + r.y() * scale * outStride + r.x() * scale;
+    const int rowPixels = r.width() * scale;
+    for (int y = 0; y < r.height(); ++y, in += inStride) {
+        QRgb* row = out;
+        if (scale == 1) {
+            for (int x = 0; x < r.width(); ++x)
+                row[x] = palette[in[x]];
+        } else {
+            for (int x = 0; x < r.width(); ++x) {
+                const QRgb c = palette[in[x]];
+                for (int k = 0; k < scale; ++k)
+                    *row++ = c;
+            }
+        }
+        for (int k = 1; k < scale; ++k)
+            std::copy(out, out + rowPixels, out + k * outStride);
+        out += scale * outStride;
+    }
+}
+
 // A frame's index bytes as raw deflate: no header and no checksum, since the
 // bytes never leave memory. Empty when it fails.
 QByteArray Pack(const uchar* data, size_t size)
@@ -163,9 +198,10 @@ struct TAnimationWidget::Inflater {
     }
 };
 
-// The widget's X window, a GC for it and an image header over shown_'s
+// The widget's X window, a GC for it and an image header over a buffer's
 // pixels. Used only with a 24-bit true-colour default visual, whose pixels
-// are laid out as QImage's 32-bit ones.
+// are laid out as QImage's 32-bit ones. With the render extension (0.10 on:
+// transforms, filters and padded edges), also a render picture of the window.
 struct TAnimationWidget::DirectTarget {
     Display* Dpy = nullptr;
     Visual* Vis = nullptr;
@@ -173,12 +209,27 @@ struct TAnimationWidget::DirectTarget {
     Window Win = 0;
     XImage* Image = nullptr;
     const uchar* ImageBits = nullptr;   // which buffer Image describes
+    XRenderPictFormat* WindowFormat = nullptr;   // set when render is there
+    XRenderPictFormat* FrameFormat = nullptr;
+    Picture WindowPicture = 0;
 
     ~DirectTarget()
     {
         DropImage();
+        if (WindowPicture)
+            XRenderFreePicture(Dpy, WindowPicture);
         if (Gc)
             XFreeGC(Dpy, Gc);
+    }
+    bool Render() const { return WindowFormat && FrameFormat; }
+    void FindRender()
+    {
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (!XRenderQueryExtension(Dpy, &event, &error) || !XRenderQueryVersion(Dpy, &major, &minor)
+            || (major == 0 && minor < 10))
+            return;
+        WindowFormat = XRenderFindVisualFormat(Dpy, Vis);
+        FrameFormat = XRenderFindStandardFormat(Dpy, PictStandardRGB24);
     }
     void DropImage()
     {
@@ -195,6 +246,8 @@ struct TAnimationWidget::DirectTarget {
             Win = static_cast<Window>(widget->winId());
             Gc = XCreateGC(Dpy, Win, 0, nullptr);
             XSetForeground(Dpy, Gc, Background & 0xFFFFFFu);
+            if (Gc && Render())
+                WindowPicture = XRenderCreatePicture(Dpy, Win, WindowFormat, 0, nullptr);
         }
         return Gc != nullptr;
     }
@@ -218,11 +271,12 @@ struct TAnimationWidget::DirectTarget {
         ImageBits = pixels.constBits();
         return Image;
     }
-    // `part` of the buffer to the window, with the buffer's origin at `at`.
-    void Put(QImage& pixels, const QRect& part, QPoint at)
+    // `part` of the buffer to the window (or another drawable of its depth),
+    // with the buffer's origin at `at`.
+    void Put(QImage& pixels, const QRect& part, QPoint at, Drawable to = 0)
     {
         if (XImage* image = ImageFor(pixels))
-            XPutImage(Dpy, Win, Gc, image, part.x(), part.y(), at.x() + part.x(), at.y() + part.y(),
+            XPutImage(Dpy, to ? to : Win, Gc, image, part.x(), part.y(), at.x() + part.x(), at.y() + part.y(),
                       static_cast<unsigned>(part.width()), static_cast<unsigned>(part.height()));
     }
 };
@@ -239,6 +293,7 @@ TAnimationWidget::TAnimationWidget(QWidget* parent) : QWidget(parent)
             direct_ = std::make_unique<DirectTarget>();
             direct_->Dpy = dpy;
             direct_->Vis = visual;
+            direct_->FindRender();
         }
     }
     timer_.setSingleShot(true);
@@ -246,7 +301,10 @@ TAnimationWidget::TAnimationWidget(QWidget* parent) : QWidget(parent)
     hide();
 }
 
-TAnimationWidget::~TAnimationWidget() = default;
+TAnimationWidget::~TAnimationWidget()
+{
+    ReleaseFrames();
+}
 
 QPaintEngine* TAnimationWidget::paintEngine() const
 {
@@ -258,11 +316,107 @@ bool TAnimationWidget::Direct() const
     return direct_ && testAttribute(Qt::WA_PaintOnScreen);
 }
 
+bool TAnimationWidget::OnServer() const
+{
+    return Direct() && direct_->Render();
+}
+
+void TAnimationWidget::ReleaseFrames()
+{
+    for (Frame& frame : frames_) {
+        if (frame.ServerPicture)
+            XRenderFreePicture(direct_->Dpy, frame.ServerPicture);
+        if (frame.ServerPixmap)
+            XFreePixmap(direct_->Dpy, frame.ServerPixmap);
+        frame.ServerPicture = frame.ServerPixmap = 0;
+    }
+    frames_.clear();
+    first_ = previous_ = QImage();
+    drawnFrame_ = SIZE_MAX;
+}
+
+bool TAnimationWidget::Upload(Frame& frame, const QImage& pixels)
+{
+    if (!direct_->Prepare(this))
+        return false;
+    QImage rgb;
+    if (pixels.format() == QImage::Format_Indexed8) {
+        rgb = QImage(pixels.size(), QImage::Format_RGB32);
+        ExpandIndexed(pixels, pixels.rect(), 1, rgb);
+    } else {
+        rgb = pixels.convertToFormat(QImage::Format_RGB32);
+    }
+    Display* dpy = direct_->Dpy;
+    const Pixmap pixmap = XCreatePixmap(dpy, direct_->Win, static_cast<unsigned>(rgb.width()),
+                                        static_cast<unsigned>(rgb.height()), 24);
+    direct_->Put(rgb, rgb.rect(), QPoint(0, 0), pixmap);
+    direct_->DropImage();   // the header describes rgb, which goes now
+    // Edges padded, so a picture shrunk smoothly does not darken at its rim.
+    XRenderPictureAttributes attributes{};
+    attributes.repeat = RepeatPad;
+    frame.ServerPixmap = pixmap;
+    frame.ServerPicture = XRenderCreatePicture(dpy, pixmap, direct_->FrameFormat, CPRepeat, &attributes);
+    frame.TransformFor = frame.Size;   // drawn at its own size until told otherwise
+    return true;
+}
+
+void TAnimationWidget::DrawOnServer(QRect part)
+{
+    Frame& frame = frames_[current_];
+    const QRect area = FrameRect();
+    if (!frame.ServerPicture || area.isEmpty() || !direct_->Prepare(this))
+        return;
+    Display* dpy = direct_->Dpy;
+    // Whole-number scales keep each pixel a sharp block; a picture shrunk
+    // to fit is smoothed.
+    const bool blocks = area.width() % frame.Size.width() == 0 && area.height() % frame.Size.height() == 0;
+    if (frame.TransformFor != area.size()) {
+        XTransform transform{{{XDoubleToFixed(double(frame.Size.width()) / area.width()), 0, 0},
+                              {0, XDoubleToFixed(double(frame.Size.height()) / area.height()), 0},
+                              {0, 0, XDoubleToFixed(1)}}};
+        XRenderSetPictureTransform(dpy, frame.ServerPicture, &transform);
+        XRenderSetPictureFilter(dpy, frame.ServerPicture, blocks ? FilterNearest : FilterBilinear, nullptr, 0);
+        frame.TransformFor = area.size();
+    }
+    const QRect drawn = blocks ? Scaled(part) : QRect(QPoint(0, 0), area.size());
+    XRenderComposite(dpy, PictOpSrc, frame.ServerPicture, None, direct_->WindowPicture, drawn.x(), drawn.y(), 0, 0,
+                     area.x() + drawn.x(), area.y() + drawn.y(), static_cast<unsigned>(drawn.width()),
+                     static_cast<unsigned>(drawn.height()));
+    XFlush(dpy);
+    drawnFrame_ = blocks || part == QRect(QPoint(0, 0), frame.Size) ? current_ : SIZE_MAX;
+}
+
+const QImage& TAnimationWidget::ComparableFrame(size_t index)
+{
+    if (frames_[index].ServerPicture)
+        return index == 0 ? first_ : previous_;
+    return FramePixels(index);
+}
+
+QImage TAnimationWidget::ShownFrame() const
+{
+    if (current_ >= frames_.size() || !frames_[current_].ServerPicture)
+        return shown_;
+    const QRect area = FrameRect();
+    XImage* image = XGetImage(direct_->Dpy, direct_->Win, area.x(), area.y(), static_cast<unsigned>(area.width()),
+                              static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage out(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < area.width(); ++x)
+            row[x] = static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u;
+    }
+    XDestroyImage(image);
+    return out;
+}
+
 bool TAnimationWidget::SetAnimation(const std::string& baseName)
 {
     timer_.stop();
     reader_.reset();
-    frames_.clear();
+    ReleaseFrames();
     unpacked_ = QImage();
     unpackedFrame_ = SIZE_MAX;
     current_ = 0;
@@ -302,6 +456,7 @@ void TAnimationWidget::Stop()
 {
     timer_.stop();
     hide();
+    drawnFrame_ = SIZE_MAX;
 }
 
 void TAnimationWidget::ShowAndPlay()
@@ -335,8 +490,16 @@ bool TAnimationWidget::DecodeNext()
     const int delay = reader_->nextImageDelay();
     // A palette of at most 256 colours is kept exactly, a byte a pixel.
     const QImage indexed = Indexed(image);
-    Frame frame{{}, {}, {}, image.size(), delay > 0 ? delay : DefaultDelayMs, {}, false};
-    if (!indexed.isNull()) {
+    Frame frame;
+    frame.Size = image.size();
+    frame.DelayMs = delay > 0 ? delay : DefaultDelayMs;
+    // What the frame is compared with: its palette bytes, or else its colours.
+    const QImage pixels = indexed.isNull() ? image.convertToFormat(QImage::Format_RGB32) : indexed;
+    if (OnServer() && Upload(frame, pixels)) {
+        // Only what the next frame is compared with stays here.
+        if (frames_.empty())
+            first_ = pixels;
+    } else if (!indexed.isNull()) {
         const int w = indexed.width(), h = indexed.height();
         std::vector<uchar> bytes(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (int y = 0; y < h; ++y)
@@ -345,12 +508,13 @@ bool TAnimationWidget::DecodeNext()
         frame.Packed = Pack(bytes.data(), bytes.size());
         frame.Colours = indexed.colorTable();
     }
-    if (frame.Packed.isEmpty())
-        frame.Pixels = image.convertToFormat(QImage::Format_RGB32);
+    if (frame.Packed.isEmpty() && !frame.ServerPicture)
+        frame.Pixels = indexed.isNull() ? pixels : image.convertToFormat(QImage::Format_RGB32);
     if (!frames_.empty()) {
-        frame.Changed = ChangedRect(FramePixels(frames_.size() - 1), indexed.isNull() ? frame.Pixels : indexed);
+        frame.Changed = ChangedRect(ComparableFrame(frames_.size() - 1), pixels);
         frame.ChangedKnown = true;
     }
+    previous_ = frame.ServerPicture ? pixels : QImage();
     frames_.push_back(std::move(frame));
     return true;
 }
@@ -393,9 +557,10 @@ void TAnimationWidget::NextFrame()
             reader_.reset();
             next = 0;
             // From the last frame back to the first.
-            const QImage last = FramePixels(frames_.size() - 1);
-            frames_.front().Changed = ChangedRect(last, FramePixels(0));
+            const QImage last = ComparableFrame(frames_.size() - 1);
+            frames_.front().Changed = ChangedRect(last, ComparableFrame(0));
             frames_.front().ChangedKnown = true;
+            first_ = previous_ = QImage();
             // The decoder's buffers are gone; their heap goes back too.
             ::malloc_trim(0);
         }
@@ -411,6 +576,15 @@ void TAnimationWidget::ShowFrame(size_t index)
 {
     const size_t previous = (index + frames_.size() - 1) % frames_.size();
     const Frame& frame = frames_[index];
+    if (frame.ServerPicture) {
+        current_ = index;
+        // Only what changed, when the window holds the frame before in full.
+        if (isVisible())
+            DrawOnServer(drawnFrame_ == previous && frame.ChangedKnown ? frame.Changed
+                                                                         : QRect(QPoint(0, 0), frame.Size));
+        timer_.start(frame.DelayMs);
+        return;
+    }
     const QRect area = FrameRect();
     // Only what changed, when the buffer holds the frame before in full.
     const bool partial = shownValid_ && shownFrame_ == previous && frame.ChangedKnown
@@ -423,6 +597,7 @@ void TAnimationWidget::ShowFrame(size_t index)
             if (direct_->Prepare(this)) {
                 direct_->Put(shown_, part, area.topLeft());
                 XFlush(direct_->Dpy);
+                drawnFrame_ = SIZE_MAX;
             }
         } else {
             update(part.translated(area.topLeft()));
@@ -433,7 +608,7 @@ void TAnimationWidget::ShowFrame(size_t index)
 
 QRect TAnimationWidget::Scaled(const QRect& part) const
 {
-    const int scale = frameSize_.isEmpty() ? 1 : std::max(1, shown_.width() / frameSize_.width());
+    const int scale = frameSize_.isEmpty() ? 1 : std::max(1, FrameRect().width() / frameSize_.width());
     return QRect(part.x() * scale, part.y() * scale, part.width() * scale, part.height() * scale);
 }
 
@@ -462,36 +637,7 @@ void TAnimationWidget::RenderShown(QRect part)
         shownValid_ = true;
         return;
     }
-    // Each source pixel becomes a scale x scale block, straight from the
-    // palette; an index past the frame's colours shows as the panel.
-    const int scale = drawn.width() / w;
-    const QList<QRgb> table = pixels.colorTable();
-    std::array<QRgb, 256> palette;
-    palette.fill(Background);
-    for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
-        palette[static_cast<size_t>(i)] = table[i] | 0xFF000000u;
-    const qsizetype inStride = pixels.bytesPerLine();
-    const qsizetype outStride = shown_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    const QRect r = part & QRect(0, 0, w, h);
-    const uchar* in = pixels.constBits() + r.y() * inStride + r.x();
-    auto* out = reinterpret_cast<QRgb*>(shown_.bits()) + r.y() * scale * outStride + r.x() * scale;
-    const int rowPixels = r.width() * scale;
-    for (int y = 0; y < r.height(); ++y, in += inStride) {
-        QRgb* row = out;
-        if (scale == 1) {
-            for (int x = 0; x < r.width(); ++x)
-                row[x] = palette[in[x]];
-        } else {
-            for (int x = 0; x < r.width(); ++x) {
-                const QRgb c = palette[in[x]];
-                for (int k = 0; k < scale; ++k)
-                    *row++ = c;
-            }
-        }
-        for (int k = 1; k < scale; ++k)
-            std::copy(out, out + rowPixels, out + k * outStride);
-        out += scale * outStride;
-    }
+    ExpandIndexed(pixels, part, drawn.width() / w, shown_);
     shownFrame_ = current_;
     shownValid_ = true;
 }
@@ -515,7 +661,8 @@ QRect TAnimationWidget::FrameRect() const
 void TAnimationWidget::paintEvent(QPaintEvent* event)
 {
     const QRect frame = FrameRect();
-    const bool haveFrame = !shown_.isNull() && shown_.size() == frame.size();
+    const bool onServer = current_ < frames_.size() && frames_[current_].ServerPicture;
+    const bool haveFrame = onServer || (!shown_.isNull() && shown_.size() == frame.size());
     const QRegion margins = haveFrame ? event->region() - frame : event->region();
     if (Direct()) {
         if (!direct_->Prepare(this))
@@ -523,8 +670,12 @@ void TAnimationWidget::paintEvent(QPaintEvent* event)
         for (const QRect& r : margins)
             XFillRectangle(direct_->Dpy, direct_->Win, direct_->Gc, r.x(), r.y(),
                            static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()));
-        if (haveFrame && event->region().intersects(frame))
-            direct_->Put(shown_, QRect(QPoint(0, 0), frame.size()), frame.topLeft());
+        if (haveFrame && event->region().intersects(frame)) {
+            if (onServer)
+                DrawOnServer(QRect(QPoint(0, 0), frameSize_));
+            else
+                direct_->Put(shown_, QRect(QPoint(0, 0), frame.size()), frame.topLeft());
+        }
         XFlush(direct_->Dpy);
         return;
     }
@@ -538,6 +689,8 @@ void TAnimationWidget::paintEvent(QPaintEvent* event)
 void TAnimationWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    RenderShown(QRect(QPoint(0, 0), frameSize_));
+    drawnFrame_ = SIZE_MAX;
+    if (current_ >= frames_.size() || !frames_[current_].ServerPicture)
+        RenderShown(QRect(QPoint(0, 0), frameSize_));
     update();
 }

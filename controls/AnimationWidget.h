@@ -14,13 +14,15 @@
 // Plays one of the animations shipped beside the program (AppPath + base
 // name + ".gif"), for the audio-only and loading animations of the video area.
 //
-// It runs for as long as a file plays, so each frame has to be cheap: frames
-// are decoded once and kept with their palette (a byte a pixel), together
-// with the rectangle that differs from the frame before. Each tick expands
-// only that rectangle into a reused buffer at the largest whole-number scale
-// that fits, centred. On X11 it goes straight to the widget's own window (no
-// backing store to repaint, compose and wait for); elsewhere it is painted
-// as usual.
+// It runs for as long as a file plays, so each frame has to be cheap. Frames
+// are decoded once, together with the rectangle that differs from the frame
+// before, and drawn at the largest whole-number scale that fits, centred.
+// On X11 with the render extension each frame is handed to the X server once
+// as a picture at its own size; a tick then only asks the server to draw the
+// changed rectangle of the next one, scaled, into the widget's own window.
+// Without it, frames are kept with their palette (a byte a pixel) and each
+// tick expands the changed rectangle into a reused buffer, which goes
+// straight to the window on X11 or is painted as usual elsewhere.
 class TAnimationWidget : public QWidget {
 public:
     explicit TAnimationWidget(QWidget* parent = nullptr);
@@ -39,8 +41,9 @@ public:
 
     // Where the current frame is drawn inside the widget.
     QRect FrameRect() const;
-    // The current frame as drawn (at FrameRect's size).
-    const QImage& ShownFrame() const { return shown_; }
+    // The current frame as drawn (at FrameRect's size); read back from the
+    // window when the X server draws it.
+    QImage ShownFrame() const;
     int CurrentFrame() const { return static_cast<int>(current_); }
     // Frames decoded so far (all of them after the first pass).
     int DecodedFrames() const { return static_cast<int>(frames_.size()); }
@@ -60,16 +63,32 @@ private:
         QByteArray Packed;    // palette frames: the index bytes, row after row
         QList<QRgb> Colours;  // palette frames: their palette
         QSize Size;
-        int DelayMs;
+        int DelayMs = 0;
         // What differs from the frame played before it, in the picture's
         // pixels; known for the first frame once the last one is decoded.
         QRect Changed;
         bool ChangedKnown = false;
+        // Held by the X server instead: a pixmap at the picture's size and
+        // a render picture over it, scaled to TransformFor when drawn.
+        unsigned long ServerPixmap = 0;
+        unsigned long ServerPicture = 0;
+        QSize TransformFor;
     };
     struct DirectTarget;
     struct Inflater;
     // Drawn straight to its own X window (from its first play on).
     bool Direct() const;
+    // The frames go to the X server as they are decoded.
+    bool OnServer() const;
+    // Hands a decoded frame (palette or 32-bit pixels) to the X server.
+    bool Upload(Frame& frame, const QImage& pixels);
+    // Draws `part` of the current server-held frame (in its own pixels),
+    // scaled into place.
+    void DrawOnServer(QRect part);
+    // Frees what the X server holds for the frames.
+    void ReleaseFrames();
+    // A decoded frame's pixels, to compare the next one with.
+    const QImage& ComparableFrame(size_t index);
     void ShowAndPlay();
     void NextFrame();
     bool DecodeNext();
@@ -95,6 +114,12 @@ private:
     QImage shown_;   // the current frame at its drawn size, 32 bits, reused
     size_t shownFrame_ = 0;
     bool shownValid_ = false;   // shown_ holds frame shownFrame_ in full
+    // The window holds this frame in full (nothing known: SIZE_MAX).
+    size_t drawnFrame_ = SIZE_MAX;
+    // While the first pass decodes frames held by the server: the first
+    // frame and the one decoded last, for the rectangles that changed.
+    QImage first_;
+    QImage previous_;
     QTimer timer_;
     std::unique_ptr<DirectTarget> direct_;
 };

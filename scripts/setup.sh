@@ -7,7 +7,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-  libx11-dev libx11-xcb-dev libxcb1-dev
+  libx11-dev libx11-xcb-dev libxcb1-dev libxrender-dev
   libcurl4 libcurl4-openssl-dev libsodium-dev libmariadb-dev libfontconfig-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev

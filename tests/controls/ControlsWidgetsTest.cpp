@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "AnimationFrames.h"
 #include "AnimationWidget.h"
 #include "CommandChannel.h"
 #include "EdgeResize.h"
@@ -824,57 +825,13 @@ TEST(Animation, FrameScaleAndPlace)
     }
 }
 
-// Frames after the first are built from the parts that changed; what is
-// shown must still be exactly the file's frame, on every pass and at a
-// larger scale.
+// Drawn here by Qt's painter (the X server's part is tested on the server).
 TEST(Animation, ShownFramesMatchTheFile)
 {
     TempHome home;
     AppPath = std::string(TOVAN_SOURCE_DIR) + "/data/";
-    // Each pixel expanded to a block, and each pixel as it is.
-    const struct {
-        const char* Name;
-        QSize Panel;
-        QSize Drawn;
-    } cases[] = {
-        {"loading", {200, 200}, {160, 160}},         // twice 80 x 80
-        {"glimmet_radio", {320, 200}, {300, 150}},   // 300 x 150 once
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const QString path = QString::fromStdString(AppPath + c.Name + ".gif");
-        std::vector<QImage> expected;
-        QImageReader reader(path);
-        for (QImage frame; reader.read(&frame);)
-            expected.push_back(frame.convertToFormat(QImage::Format_RGB32));
-        ASSERT_GT(expected.size(), 2u);
-
-        QWidget panel;
-        panel.resize(c.Panel);
-        panel.show();
-        TAnimationWidget animation(&panel);
-        ASSERT_TRUE(animation.SetAnimation(c.Name));
-        animation.PlaceAudio(panel.width(), panel.height());
-        ASSERT_EQ(animation.FrameRect().size(), c.Drawn);
-
-        // A pass and a half, so that the loop back to the first frame is seen too.
-        const int wanted = static_cast<int>(expected.size() * 3 / 2);
-        int seen = 0, last = -1;
-        QElapsedTimer clock;
-        clock.start();
-        while (seen < wanted && clock.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (animation.CurrentFrame() == last)
-                continue;
-            last = animation.CurrentFrame();
-            ++seen;
-            const QImage want = expected[static_cast<size_t>(last)].scaled(c.Drawn, Qt::IgnoreAspectRatio,
-                                                                          Qt::FastTransformation);
-            ASSERT_EQ(animation.ShownFrame(), want) << "frame " << last << " after " << seen << " frames";
-        }
-        EXPECT_EQ(seen, wanted);
-        EXPECT_EQ(animation.DecodedFrames(), static_cast<int>(expected.size()));
-    }
+    for (const AnimationFramesCase& c : AnimationFramesCases())
+        ExpectShownFramesMatchTheFile(c);
 }
 
 }  // namespace
