@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <stdlib.h>
 
 namespace {
@@ -37,22 +39,36 @@ std::string playing(const desktop::Program& player)
     return {};
 }
 
-// The title bar once it has stopped changing for a while (the window takes
-// the video's size after playback starts).
-QImage settledTitle(unsigned long window)
+// A part of the window (from the rectangle of the whole) once it has
+// stopped changing for a while (the window takes the video's size after
+// playback starts).
+QImage settledPart(unsigned long window, const std::function<desktop::Rect(const desktop::Rect&)>& part)
 {
-    QImage title;
+    QImage shot;
     auto changed = std::chrono::steady_clock::now();
     desktop::waitUntil([&] {
-        const desktop::Rect g = desktop::geometry(window);
-        QImage now = desktop::grab({g.x, g.y, g.w, 26});
-        if (now != title) {
-            title = now;
+        QImage now = desktop::grab(part(desktop::geometry(window)));
+        if (now != shot) {
+            shot = now;
             changed = std::chrono::steady_clock::now();
         }
         return std::chrono::steady_clock::now() - changed > std::chrono::milliseconds(1500);
     }, 20000);
-    return title;
+    return shot;
+}
+
+QImage settledTitle(unsigned long window)
+{
+    return settledPart(window, [](const desktop::Rect& g) { return desktop::Rect{g.x, g.y, g.w, 26}; });
+}
+
+// The lower half of the video area, where the idle picture has its logo
+// (and no message lies).
+QImage settledLowerPanel(unsigned long window)
+{
+    return settledPart(window, [](const desktop::Rect& g) {
+        return desktop::Rect{g.x + 10, g.y + g.h / 2, g.w - 20, g.h / 2 - 70};
+    });
 }
 
 class StartLocations : public ::testing::Test {
@@ -143,6 +159,46 @@ TEST_F(StartLocations, NamedLocationsPlayAsAbsolutePaths)
     // a title that shows the name at all differs from another name's.
     EXPECT_EQ(titles[3], titles[4]);
     EXPECT_NE(titles[3], titles[0]);
+}
+
+// A start whose names give nothing to play (a folder without media, a name
+// that is not there, an empty list) shows the idle picture, not an empty
+// video panel.
+TEST_F(StartLocations, NothingToPlayLeavesTheIdlePicture)
+{
+    fs::create_directories(fs::path(root) / "E");
+    for (const char* name : {"/E/notes.txt", "/E/empty.m3u"}) {
+        std::FILE* file = std::fopen((root + name).c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+
+    QImage idle;
+    {
+        desktop::Program player(desktop::Program::Options{});
+        const unsigned long window = player.mainWindow();
+        ASSERT_NE(window, 0u) << player.stderrText();
+        idle = settledLowerPanel(window);
+    }
+    ASSERT_FALSE(idle.isNull());
+    const struct {
+        const char* what;
+        std::string name;
+    } cases[] = {
+        {"a folder without media", root + "/E"},
+        {"a name that is not there", root + "/gone.avi"},
+        {"a list that names nothing", root + "/E/empty.m3u"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop::Program player({.args = {c.name}});
+        const unsigned long window = player.mainWindow();
+        ASSERT_NE(window, 0u) << player.stderrText();
+        const QImage shot = settledLowerPanel(window);
+        EXPECT_EQ(shot, idle) << "see " << desktop::saveShot(shot, "start-nothing-to-play")
+                              << " and " << desktop::saveShot(idle, "start-idle");
+        EXPECT_EQ(playing(player), "");
+    }
 }
 
 } // namespace
