@@ -205,19 +205,16 @@ void TfrmMain::FormShow()
         ShellPlayListForm()->show();
     // The file named on the command line starts as soon as the window is
     // asked to map (setVisible): its player loads while the window paints.
-    // It draws into the video panel, whose windows are made and shown now,
-    // while the server has little else to do, rather than while it maps and
-    // paints this one (each show waits for the server). The rest of the
-    // start (the last list, the update check, the desktop bus) needs nothing
-    // of this window but its being there, so it waits for the window's first
-    // picture instead of holding it back; a window that is not exposed
-    // (minimised, on another desktop) waits no longer than a moment. The
-    // check only starts there; its answer arrives whenever the server gives
-    // it.
-    if (!arguments_.empty()) {
-        PlayerWindow->ShowVideoPanel();
+    // It draws into the video panel, whose windows are made now, while the
+    // server has little else to do, rather than while it maps and paints
+    // this one. The rest of the start (the last list, the update check, the
+    // desktop bus) needs nothing of this window but its being there, so it
+    // waits for the window's first picture instead of holding it back; a
+    // window that is not exposed (minimised, on another desktop) waits no
+    // longer than a moment. The check only starts there; its answer arrives
+    // whenever the server gives it.
+    if (!arguments_.empty())
         (void)PlayerWindow->VideoWindowId();
-    }
     QTimer::singleShot(FirstPictureWait, this, [this] {
         exposed_ = true;
         QueueStartUp();
@@ -235,13 +232,8 @@ void TfrmMain::FormShow()
 
 void TfrmMain::OpenCommandLine()
 {
-    if (!arguments_.empty()) {
+    if (!arguments_.empty())
         OpenLocations(arguments_);
-        // Nothing was opened (an empty list; a failure takes the panel away
-        // itself): the idle picture comes back.
-        if (PlayerState == psIdle || PlayerState == psClosed || PlayerState == psStopped)
-            PlayerWindow->HideVideoPanel();
-    }
     commandLineDone_ = true;
     QueueStartUp();
 }
