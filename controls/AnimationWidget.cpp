@@ -383,7 +383,8 @@ void TAnimationWidget::DrawOnServer(QRect part)
                      area.x() + drawn.x(), area.y() + drawn.y(), static_cast<unsigned>(drawn.width()),
                      static_cast<unsigned>(drawn.height()));
     XFlush(dpy);
-    drawnFrame_ = blocks || part == QRect(QPoint(0, 0), frame.Size) ? current_ : SIZE_MAX;
+    // Either the whole frame, or what changed over the frame before it.
+    drawnFrame_ = current_;
 }
 
 const QImage& TAnimationWidget::ComparableFrame(size_t index)
