@@ -293,7 +293,6 @@ TAnimationWidget::TAnimationWidget(QWidget* parent) : QWidget(parent)
             direct_ = std::make_unique<DirectTarget>();
             direct_->Dpy = dpy;
             direct_->Vis = visual;
-            direct_->FindRender();
         }
     }
     timer_.setSingleShot(true);
@@ -468,6 +467,9 @@ void TAnimationWidget::ShowAndPlay()
         setAttribute(Qt::WA_NativeWindow);
         setAttribute(Qt::WA_PaintOnScreen);
         setAttribute(Qt::WA_NoSystemBackground);
+        // Asked of the server here, not with the window: a start that plays
+        // no animation makes none of its round trips.
+        direct_->FindRender();
     }
     // Stacking stays with the panel's owner: its caption lies above the animation.
     show();
