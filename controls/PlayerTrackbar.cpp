@@ -21,13 +21,16 @@
 #include "WidgetUtil.h"
 
 namespace {
-QLabel* MakeTimeLabel(QWidget* parent, const char* text, QPoint at, const QStringList& families)
+// Each label owns the strip up to the next thing on the bar, with its text at
+// the top: its box needs no measuring of the text, so the face is first
+// loaded when the label paints, after the window has been asked to map.
+QLabel* MakeTimeLabel(QWidget* parent, const char* text, QRect box, Qt::Alignment across, const QStringList& families)
 {
     auto* label = new QLabel(text, parent);
     label->setFont(ChromeFont(families, 11, true));
     SetTextColour(label, TimeTextColour);
-    label->move(at);
-    label->adjustSize();
+    label->setAlignment(across | Qt::AlignTop);
+    label->setGeometry(box);
     // The background strip below keeps the press: the seek bar never drags the window.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -86,12 +89,11 @@ TfrmPlayerTrackbar::TfrmPlayerTrackbar(QWidget* parent) : QWidget(parent)
 
     // A half-width coding face keeps "00:00:00" inside the 45 pixels before the "/".
     const QStringList fixed{"Fixedsys", "NanumGothicCoding", "DejaVu Sans Mono"};
-    LabelTime = MakeTimeLabel(this, "00:00:00", {17, 5}, fixed);
-    LabelGap = MakeTimeLabel(this, "/", {62, 4}, {"Tahoma", "DejaVu Sans"});
-    LabelLength = MakeTimeLabel(this, "00:00:00", {71, 5}, fixed);
-    // The separator sits centred in the gap between the two times.
-    LabelGap->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LabelGap->resize(LabelLength->x() - LabelGap->x(), LabelGap->height());
+    // The separator sits centred in the gap between the two times; the
+    // length ends where the time line's strip begins.
+    LabelTime = MakeTimeLabel(this, "00:00:00", {17, 5, 45, 18}, Qt::AlignLeft, fixed);
+    LabelGap = MakeTimeLabel(this, "/", {62, 4, 9, 19}, Qt::AlignHCenter, {"Tahoma", "DejaVu Sans"});
+    LabelLength = MakeTimeLabel(this, "00:00:00", {71, 5, 50, 18}, Qt::AlignLeft, fixed);
 
     ChapterMarks = new ChapterMarkStrip(this);
     ChapterMarks->hide();

@@ -1,10 +1,10 @@
 #include "WidgetUtil.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 
 #include "FocusButton.h"
+#include "FontFiles.h"
 #include "SkinImage.h"
 
 TSkinImage* MakeImage(QWidget* parent, QRect geometry, bool stretch)
@@ -29,10 +29,9 @@ QFont ChromeFont(const QStringList& families, int pixelSize, bool bold)
     // hold before it moves on to the next; the Windows faces named first are
     // seldom installed here. Those missing are left out (all of them kept
     // when none is there, for fontconfig to choose).
-    const QStringList installed = QFontDatabase::families();
     QStringList present;
     for (const QString& family : families)
-        if (installed.contains(family, Qt::CaseInsensitive))
+        if (FontFamilyInstalled(family.toStdString()))
             present << family;
     QFont font;
     font.setFamilies(present.isEmpty() ? families : present);

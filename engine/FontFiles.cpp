@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 #include <memory>
@@ -139,6 +140,40 @@ RegValues FontconfigFontValues()
         values.emplace_back(valueName(fonts->fonts[i]), file);
     }
     return values;
+}
+
+namespace {
+std::string asciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+} // namespace
+
+bool FontFamilyInstalled(const std::string& family)
+{
+    // Read once per run; the start reads it on its font thread.
+    static const std::set<std::string> families = [] {
+        std::set<std::string> names;
+        if (!FcInit())
+            return names;
+        PatternPtr pattern(FcPatternCreate());
+        ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+        if (!pattern || !objects)
+            return names;
+        FontSetPtr fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+        for (int i = 0; fonts && i < fonts->nfont; ++i)
+            for (int k = 0;; ++k) {
+                std::string name = patternString(fonts->fonts[i], FC_FAMILY, k);
+                if (name.empty())
+                    break;
+                names.insert(asciiLower(std::move(name)));
+            }
+        return names;
+    }();
+    return families.count(asciiLower(family)) > 0;
 }
 
 void InstallFontKey(Registry::Provider provider)

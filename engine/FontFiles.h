@@ -23,6 +23,11 @@ RegValues FontconfigFontValues();
 // installs the fontconfig one on first use when none was installed.
 void InstallFontKey(Registry::Provider provider = FontconfigFontValues);
 
+// True when an installed font has the family name (any of its names; ASCII
+// letters in either case). Answers without loading the toolkit's font list,
+// which the first text drawn loads anyway.
+bool FontFamilyInstalled(const std::string& family);
+
 // The installed font file that renders Hangul and stands in for missing faces
 // (NanumGothic when present); empty when there is none.
 std::string KoreanFallbackFontFile();

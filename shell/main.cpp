@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFont>
-#include <QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
 
@@ -33,12 +32,9 @@ void SubstituteKoreanFonts()
         {"Gulim", "NanumGothic"},
         {"GulimChe", "NanumGothicCoding"},
     };
-    const QStringList families = QFontDatabase::families();
-    for (const Substitute& s : table) {
-        const QString face = QString::fromUtf8(s.Face);
-        if (!families.contains(face, Qt::CaseInsensitive))
-            QFont::insertSubstitutions(face, {QString::fromUtf8(s.Fallback), "NanumBarunGothic"});
-    }
+    for (const Substitute& s : table)
+        if (!FontFamilyInstalled(s.Face))
+            QFont::insertSubstitutions(QString::fromUtf8(s.Face), {QString::fromUtf8(s.Fallback), "NanumBarunGothic"});
 }
 } // namespace
 
@@ -56,11 +52,13 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
     // Fontconfig reads its whole configuration when first used, several
     // milliseconds; here it does so on a thread of its own while Qt starts,
-    // and looks up the Korean face the player's subtitles fall back on. The
+    // lists the installed families (which faces stand in for the Windows
+    // ones) and looks up the Korean face the player's subtitles fall back on. The
     // C library's Korean code page converter, which the subtitle style file
     // is written with, is loaded on the way (it stays loaded).
     std::jthread fontConfig([] {
         FcInit();
+        (void)FontFamilyInstalled("굴림");
         (void)KoreanFallbackFontFile();
         (void)utf8ToCp949("굴림");
     });

@@ -157,6 +157,23 @@ TEST_F(TrackbarTest, ClickSeeksWithTheThumbCentredOnTheClick)
     EXPECT_EQ(SeekMessageKind, 0);
 }
 
+TEST_F(TrackbarTest, TimeLabelsHoldTheirWidestTextsSideBySide)
+{
+    // The boxes are fixed, not measured from the text: a box narrower or
+    // lower than its text would cut it.
+    for (QLabel* label : {bar.LabelTime, bar.LabelLength})
+        for (const char* text : {"00:00:00", "88:88:88", "23:59:59"}) {
+            label->setText(text);
+            EXPECT_LE(label->sizeHint().width(), label->width()) << text;
+            EXPECT_LE(label->sizeHint().height(), label->height()) << text;
+        }
+    EXPECT_LE(bar.LabelGap->sizeHint().width(), bar.LabelGap->width());
+    EXPECT_LE(bar.LabelTime->geometry().right(), bar.LabelGap->x());
+    EXPECT_LE(bar.LabelGap->geometry().right(), bar.LabelLength->x());
+    EXPECT_LE(bar.LabelLength->geometry().right(), bar.ImageTimeLine->x());
+    EXPECT_LE(bar.LabelTime->geometry().bottom(), bar.height());
+}
+
 TEST_F(TrackbarTest, ClickLeftOfTheLineSeeksToTheStart)
 {
     bar.SeekTo(L - 40);

@@ -126,6 +126,26 @@ TEST_F(FontFilesTest, HangulCheckTellsKoreanFontsFromOthers)
     EXPECT_FALSE(FontRendersHangul("NanumGothic.ttf"));   // relative: not a file we can name
 }
 
+TEST_F(FontFilesTest, FamilyCheckKnowsEveryNameOfAnInstalledFamilyAndNothingElse)
+{
+    const struct {
+        const char* Family;
+        bool Installed;
+    } cases[] = {
+        {"NanumGothic", true},
+        {"nanumgothic", true},          // letter case does not matter
+        {"DEJAVU SANS", true},
+        {"나눔고딕", true},              // a family's other name counts too
+        {"NanumGothicCoding", true},
+        {"Nanum", false},               // part of a name is no family
+        {"NanumGothic Bold", false},    // nor a family with its style
+        {"No Such Family Anywhere", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FontFamilyInstalled(c.Family), c.Installed) << c.Family;
+}
+
 TEST_F(FontFilesTest, FontconfigKeyListsInstalledFilesUnderFamilyNames)
 {
     InstallFontKey();
