@@ -86,7 +86,6 @@ void TPlayOrder::Play()
     // The indices are positions; never use one outside the list.
     PlayIndex = std::min(PlayIndex, count() - 1);
     if (PlayingIndex != PlayIndex || PlayIndex == -1) {
-        ui.ShowVideoPanel();
         ui.ResetProgress();
         if (PlayIndex == -1)
             PlayIndex = 0;
@@ -102,8 +101,13 @@ void TPlayOrder::Play()
         PlayerEngine().OpenMedia(location);
         // An open that failed at once is reported from the event loop; taking
         // the report in here would nest the next open inside this one.
-        if (PlayerEngine().State() != psFailed)
+        if (PlayerEngine().State() != psFailed) {
+            // The panel is shown once the player is on its way: showing it
+            // waits on the X server, and the player needs it only when its
+            // first picture is ready.
+            ui.ShowVideoPanel();
             ui.ProcessMessages();
+        }
         // A failure reported meanwhile has moved on (or stopped) already.
         if (starts_ != started || PlayerEngine().State() == psStopped)
             return;
