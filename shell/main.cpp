@@ -94,6 +94,9 @@ int main(int argc, char* argv[])
     instance.Serve(frmMain);
     // kill, Ctrl+C and a hang-up close the program as its close button does.
     QuitSignals quitSignals([&frmMain](int) { frmMain.CloseFromOutside(); });
+    // The window is made while the bus may still be connecting; only its
+    // showing needs the bus.
+    (void)frmMain.winId();
     sessionBus.join();
     frmMain.show();
     return app.exec();
