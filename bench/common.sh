@@ -61,8 +61,10 @@ prepare_run_folder() {
 
 # An X server of its own for the run folder $1 on a display nobody uses (from
 # FIRST_DISPLAY up: the lower ones belong to other sessions; a lost race for
-# one moves on to the next), a window manager, and the map watcher waiting for
-# the first window of class $2; the watcher's pid goes to WATCHER.
+# one moves on to the next), a window manager, the session bus a desktop
+# session has (where a systemd user session puts it, in the runtime folder;
+# DESKTOP_BUS=0 leaves it out), and the map watcher waiting for the first
+# window of class $2; the watcher's pid goes to WATCHER.
 start_desktop() {
     local run=$1 class=$2 display="" n i xvfb
     for n in $(seq "${FIRST_DISPLAY:-100}" $((${FIRST_DISPLAY:-100} + 200))); do
@@ -85,7 +87,15 @@ start_desktop() {
     export DISPLAY=":$display"
     openbox >"$run/openbox.log" 2>&1 &
     STARTED_PIDS+=($!)
+    if [ "${DESKTOP_BUS:-1}" = 1 ]; then
+        dbus-daemon --session --nofork --nopidfile --address="unix:path=$run/runtime/bus" \
+            >"$run/dbus.log" 2>&1 &
+        STARTED_PIDS+=($!)
+    fi
     sleep 0.5
+    if [ "${DESKTOP_BUS:-1}" = 1 ] && [ ! -S "$run/runtime/bus" ]; then
+        fail "the session bus did not start"
+    fi
 
     "$MAPWAIT" "$class" 300 300 20 >"$run/mapped" 2>"$run/mapwait.log" &
     WATCHER=$!

@@ -2,13 +2,14 @@
 # Whole-program benchmark: the built TovanPlayer and the floor of a Qt
 # front-end (floor_player: one frameless window, MPlayer embedded by -wid,
 # every line MPlayer prints read and dropped) play a 25 fps video clip and an
-# MP3, each run under its own Xvfb, the two programs interleaved so both see
-# the same machine. Over 30 s of playback it measures the front-end process's
-# own CPU time (children excluded), its peak resident memory, the CPU time
-# MPlayer spent in the same window, the time from exec to the first mapped
-# window and the time from exec to MPlayer started (the file named on the
-# command line). One warm-up pair, then REPEATS pairs; per figure the medians
-# of the player and of the floor and their ratio are printed.
+# MP3, each run under its own Xvfb, window manager and session bus (as a
+# desktop session has; DESKTOP_BUS=0 runs without one), the two programs
+# interleaved so both see the same machine. Over 30 s of playback it measures
+# the front-end process's own CPU time (children excluded), its peak resident
+# memory, the CPU time MPlayer spent in the same window, the time from exec to
+# the first mapped window and the time from exec to MPlayer started (the file
+# named on the command line). One warm-up pair, then REPEATS pairs; per figure
+# the medians of the player and of the floor and their ratio are printed.
 #
 #   bench/whole_program.sh [build-folder]
 #
