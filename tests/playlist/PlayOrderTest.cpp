@@ -253,6 +253,7 @@ TEST_F(PlayOrderTest, FailedEntriesAreSkippedAndNeverLoop)
         for (int i : c.bad)
             engine.failing.insert(entry(i));
         clearRecords();
+        const int shownBefore = ui.videoShown;
         order.Play();
         // The engine reports each failure from the event loop; a loop would
         // never let this end.
@@ -267,6 +268,11 @@ TEST_F(PlayOrderTest, FailedEntriesAreSkippedAndNeverLoop)
             EXPECT_EQ(std::set<std::string>(opened.begin(), opened.end()).size(), opened.size());
         else
             EXPECT_EQ(opened, c.opened);
+        // The video panel comes up for an entry that opens, never for one
+        // that failed at once: a run of failures leaves the idle picture.
+        const auto good = std::count_if(opened.begin(), opened.end(),
+                                        [&](const std::string& e) { return !engine.failing.count(e); });
+        EXPECT_EQ(ui.videoShown - shownBefore, good);
         const std::string expected = c.lastCaption ? c.lastCaption
                                                    : OpenFailureCaption(ofUnplayable, FileNamePart(opened.back()));
         EXPECT_EQ(ui.captions.back(), expected);
