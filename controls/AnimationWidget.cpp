@@ -320,6 +320,11 @@ bool TAnimationWidget::OnServer() const
     return Direct() && direct_->Render();
 }
 
+bool TAnimationWidget::CurrentOnServer() const
+{
+    return current_ < frames_.size() && frames_[current_].ServerPicture;
+}
+
 void TAnimationWidget::ReleaseFrames()
 {
     for (Frame& frame : frames_) {
@@ -395,7 +400,7 @@ const QImage& TAnimationWidget::ComparableFrame(size_t index)
 
 QImage TAnimationWidget::ShownFrame() const
 {
-    if (current_ >= frames_.size() || !frames_[current_].ServerPicture)
+    if (!CurrentOnServer())
         return shown_;
     const QRect area = FrameRect();
     XImage* image = XGetImage(direct_->Dpy, direct_->Win, area.x(), area.y(), static_cast<unsigned>(area.width()),
@@ -664,7 +669,7 @@ QRect TAnimationWidget::FrameRect() const
 void TAnimationWidget::paintEvent(QPaintEvent* event)
 {
     const QRect frame = FrameRect();
-    const bool onServer = current_ < frames_.size() && frames_[current_].ServerPicture;
+    const bool onServer = CurrentOnServer();
     const bool haveFrame = onServer || (!shown_.isNull() && shown_.size() == frame.size());
     const QRegion margins = haveFrame ? event->region() - frame : event->region();
     if (Direct()) {
@@ -693,7 +698,7 @@ void TAnimationWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     drawnFrame_ = SIZE_MAX;
-    if (current_ >= frames_.size() || !frames_[current_].ServerPicture)
+    if (!CurrentOnServer())
         RenderShown(QRect(QPoint(0, 0), frameSize_));
     update();
 }

@@ -80,6 +80,8 @@ private:
     bool Direct() const;
     // The frames go to the X server as they are decoded.
     bool OnServer() const;
+    // The current frame is one the X server holds.
+    bool CurrentOnServer() const;
     // Hands a decoded frame (palette or 32-bit pixels) to the X server.
     bool Upload(Frame& frame, const QImage& pixels);
     // Draws `part` of the current server-held frame (in its own pixels),
