@@ -11,6 +11,11 @@
 # named on the command line). One warm-up pair, then REPEATS pairs; per figure
 # the medians of the player and of the floor and their ratio are printed.
 #
+# The start-up figures depend on what is still in memory: a kernel that pages
+# out file data nobody used for a minute (this machine's does) makes each start
+# read part of its files from disk again, the player's own files (its code,
+# skin, fontconfig's configuration) more than the Qt libraries both share.
+#
 #   bench/whole_program.sh [build-folder]
 #
 # Environment: REPEATS (3), WINDOW (seconds measured, 30), SETTLE (seconds of

@@ -1,5 +1,7 @@
 #include "Skins.h"
 
+#include "ReadAhead.h"
+
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -346,6 +348,9 @@ void PrefetchSkinPictures(bool withPlayList)
     }
     prefetch.Images.clear();
     prefetch.Worker = std::thread([&images = prefetch.Images, paths = std::move(paths)] {
+        // Files the disk has to fetch are fetched side by side, not one per
+        // decode.
+        ReadAheadFiles({paths.begin(), paths.end()});
         for (const std::string& path : paths)
             images.emplace(path, DecodeFile(path, true));
     });

@@ -21,6 +21,7 @@
 #include "PlayerWindow.h"
 #include "PlayListFile.h"
 #include "ProgramPaths.h"
+#include "ReadAhead.h"
 #include "ScreenPlacement.h"
 #include "Records.h"
 #include "ShellUi.h"
@@ -41,6 +42,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -128,6 +130,10 @@ void TfrmMain::FormCreate()
     ConfigToPlayerInfo();
     WriteSubtitleStyle();
     SetSkinFolders(ConfigIni->SKIN_NAME);
+    // Read before the window maps: the picture plugins Qt looks through for a
+    // reader, and the animations' headers.
+    ReadAheadFolder(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/imageformats");
+    ReadAheadFiles({AppPath + "glimmet_radio.gif", AppPath + "loading.gif"});
     // Decoded while the forms are built.
     PrefetchSkinPictures(ConfigIni->PLAYLIST_VISIBLE);
 }

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "OpenDialog.h"
 #include "QuitSignals.h"
+#include "ReadAhead.h"
 #include "SingleInstance.h"
 #include "SystemInfo.h"
 #include "UpdateCheckThread.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFont>
+#include <QLibraryInfo>
 
 #include <fontconfig/fontconfig.h>
 
@@ -56,11 +58,22 @@ int main(int argc, char* argv[])
     // ones) and looks up the Korean face the player's subtitles fall back on. The
     // C library's Korean code page converter, which the subtitle style file
     // is written with, is loaded on the way (it stays loaded).
-    std::jthread fontConfig([] {
+    const std::string translations =
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString() + "/qtbase_ko.qm";
+    std::jthread fontConfig([translations] {
+        // The files of this start that the desktop may have dropped from
+        // memory, asked for before they are needed: the program's own code,
+        // Qt's Korean texts, and fontconfig's configuration and caches (where
+        // Debian keeps them), which it reads one after another.
+        ReadAheadProgram();
+        ReadAheadFiles({translations, "/etc/fonts/fonts.conf"});
+        ReadAheadFolder("/etc/fonts/conf.d");
+        ReadAheadFolder("/var/cache/fontconfig");
+        // The converter's modules are loaded while those files arrive.
+        (void)utf8ToCp949("굴림");
         FcInit();
         (void)FontFamilyInstalled("굴림");
         (void)KoreanFallbackFontFile();
-        (void)utf8ToCp949("굴림");
     });
     // Only the widgets that must lie over the video (the title bar, the
     // message) or that another program draws into get X windows of their
