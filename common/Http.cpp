@@ -1,5 +1,7 @@
 #include "Http.h"
 
+#include "DynamicLibrary.h"
+
 // libcurl is opened when the first request is made, not linked: it brings
 // some thirty libraries whose loading and relocation would otherwise delay
 // every start of the player by several milliseconds. Only its types and
@@ -35,13 +37,6 @@ struct CurlApi {
     bool Loaded = false;
 };
 
-template <class F>
-bool bind(void* library, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(::dlsym(library, name));
-    return function != nullptr;
-}
-
 const CurlApi& api()
 {
     static const CurlApi loaded = [] {
@@ -51,13 +46,13 @@ const CurlApi& api()
             std::fprintf(stderr, "libcurl is not available: %s\n", ::dlerror());
             return a;
         }
-        a.Loaded = bind(library, "curl_global_init", a.global_init) && bind(library, "curl_easy_init", a.easy_init)
-            && bind(library, "curl_easy_setopt", a.easy_setopt) && bind(library, "curl_easy_perform", a.easy_perform)
-            && bind(library, "curl_easy_getinfo", a.easy_getinfo)
-            && bind(library, "curl_easy_cleanup", a.easy_cleanup)
-            && bind(library, "curl_easy_strerror", a.easy_strerror)
-            && bind(library, "curl_slist_append", a.slist_append)
-            && bind(library, "curl_slist_free_all", a.slist_free_all);
+        a.Loaded = BindSymbol(library, "curl_global_init", a.global_init) && BindSymbol(library, "curl_easy_init", a.easy_init)
+            && BindSymbol(library, "curl_easy_setopt", a.easy_setopt) && BindSymbol(library, "curl_easy_perform", a.easy_perform)
+            && BindSymbol(library, "curl_easy_getinfo", a.easy_getinfo)
+            && BindSymbol(library, "curl_easy_cleanup", a.easy_cleanup)
+            && BindSymbol(library, "curl_easy_strerror", a.easy_strerror)
+            && BindSymbol(library, "curl_slist_append", a.slist_append)
+            && BindSymbol(library, "curl_slist_free_all", a.slist_free_all);
         // The library stays loaded for the rest of the run.
         if (a.Loaded)
             a.global_init(CURL_GLOBAL_DEFAULT);

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ConfigIni.h"
+#include "DynamicLibrary.h"
 #include "Http.h"
 #include "IniFile.h"
 #include "ProgramPaths.h"
@@ -12,6 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+// libsodium is opened when a signature is first checked, not linked: only an
+// update needs it, and loading it would delay every start of the player.
+// Only its types and constants come from the header.
 #include <sodium.h>
 
 #include <chrono>
@@ -111,21 +115,53 @@ void EnsureUpdater(const std::string& folder, const std::atomic<bool>* cancel)
     }
 }
 
+namespace {
+
+const char* const SodiumLibraryName = "libsodium.so.23";
+
+// The functions the signature check calls, from the library opened at first use.
+struct SodiumApi {
+    decltype(&sodium_init) init = nullptr;
+    decltype(&sodium_hex2bin) hex2bin = nullptr;
+    decltype(&crypto_sign_verify_detached) verify_detached = nullptr;
+    bool Loaded = false;
+};
+
+const SodiumApi& sodium()
+{
+    static const SodiumApi loaded = [] {
+        SodiumApi a;
+        void* library = ::dlopen(SodiumLibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            std::fprintf(stderr, "libsodium is not available: %s\n", ::dlerror());
+            return a;
+        }
+        // The library stays loaded for the rest of the run.
+        a.Loaded = BindSymbol(library, "sodium_init", a.init) && BindSymbol(library, "sodium_hex2bin", a.hex2bin)
+            && BindSymbol(library, "crypto_sign_verify_detached", a.verify_detached) && a.init() >= 0;
+        return a;
+    }();
+    return loaded;
+}
+
+} // namespace
+
 bool UpdaterSignatureValid()
 {
-    if (sodium_init() < 0)
+    const SodiumApi& api = sodium();
+    if (!api.Loaded)
         return false;
     unsigned char key[crypto_sign_PUBLICKEYBYTES];
     const std::string keyHex = UpdatePublicKey();
     size_t keyLength = 0;
-    if (sodium_hex2bin(key, sizeof key, keyHex.data(), keyHex.size(), nullptr, &keyLength, nullptr) != 0
+    if (api.hex2bin(key, sizeof key, keyHex.data(), keyHex.size(), nullptr, &keyLength, nullptr) != 0
         || keyLength != sizeof key)
         return false;
     std::string program, signature;
     if (!readWholeFile(UpdaterFileName(), program) || !readWholeFile(UpdaterSignatureFileName(), signature)
         || signature.size() != crypto_sign_BYTES)
         return false;
-    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
+    return api.verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
                                        reinterpret_cast<const unsigned char*>(program.data()),
                                        program.size(), key)
         == 0;
