@@ -9,8 +9,8 @@
 // waits here: each file is only asked for, and a missing one is skipped.
 
 // Asks for the whole of each file (a folder's files, not its subfolders).
-void ReadAheadFiles(const std::vector<std::string> &paths);
-void ReadAheadFolder(const std::string &folder);
+void ReadAheadFiles(const std::vector<std::string>& paths);
+void ReadAheadFolder(const std::string& folder);
 
 // Asks for the running program's code and data: what the loader maps of its
 // file, not the symbols a debugger reads.
@@ -18,4 +18,4 @@ void ReadAheadProgram();
 
 // How many bytes of an ELF file the loader maps (the end of its last loaded
 // segment); 0 when the file is not an ELF file of this machine's kind.
-size_t LoadedImageSize(const std::string &elfFile);
+size_t LoadedImageSize(const std::string& elfFile);
