@@ -162,8 +162,7 @@ bool UpdaterSignatureValid()
         || signature.size() != crypto_sign_BYTES)
         return false;
     return api.verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
-                                       reinterpret_cast<const unsigned char*>(program.data()),
-                                       program.size(), key)
+                               reinterpret_cast<const unsigned char*>(program.data()), program.size(), key)
         == 0;
 }
 
