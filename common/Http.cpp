@@ -41,13 +41,13 @@ const CurlApi& api()
 {
     static const CurlApi loaded = [] {
         CurlApi a;
-        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            std::fprintf(stderr, "libcurl is not available: %s\n", ::dlerror());
+        void* library = OpenLibrary("libcurl.so.4", "libcurl");
+        if (!library)
             return a;
-        }
-        a.Loaded = BindSymbol(library, "curl_global_init", a.global_init) && BindSymbol(library, "curl_easy_init", a.easy_init)
-            && BindSymbol(library, "curl_easy_setopt", a.easy_setopt) && BindSymbol(library, "curl_easy_perform", a.easy_perform)
+        a.Loaded = BindSymbol(library, "curl_global_init", a.global_init)
+            && BindSymbol(library, "curl_easy_init", a.easy_init)
+            && BindSymbol(library, "curl_easy_setopt", a.easy_setopt)
+            && BindSymbol(library, "curl_easy_perform", a.easy_perform)
             && BindSymbol(library, "curl_easy_getinfo", a.easy_getinfo)
             && BindSymbol(library, "curl_easy_cleanup", a.easy_cleanup)
             && BindSymbol(library, "curl_easy_strerror", a.easy_strerror)

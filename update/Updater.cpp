@@ -131,12 +131,9 @@ const SodiumApi& sodium()
 {
     static const SodiumApi loaded = [] {
         SodiumApi a;
-        void* library = ::dlopen(SodiumLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            std::fprintf(stderr, "libsodium is not available: %s\n", ::dlerror());
+        void* library = OpenLibrary(SodiumLibraryName, "libsodium");
+        if (!library)
             return a;
-        }
-        // The library stays loaded for the rest of the run.
         a.Loaded = BindSymbol(library, "sodium_init", a.init) && BindSymbol(library, "sodium_hex2bin", a.hex2bin)
             && BindSymbol(library, "crypto_sign_verify_detached", a.verify_detached) && a.init() >= 0;
         return a;
