@@ -65,6 +65,7 @@ int main(int argc, char* argv[])
         // memory, asked for before they are needed: the program's own code,
         // Qt's Korean texts, and fontconfig's configuration and caches (where
         // Debian keeps them), which it reads one after another.
+        WorkAheadInBackground();
         ReadAheadProgram();
         ReadAheadFiles({translations, "/etc/fonts/fonts.conf"});
         ReadAheadFolder("/etc/fonts/conf.d");
@@ -80,7 +81,19 @@ int main(int argc, char* argv[])
     // own; their plain siblings stay plain. Each X window costs round trips
     // to the server when it is made, shown and moved, before the first frame.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    // Qt's XInput 2 side (touch points, tablet pens, scrolling finer than a
+    // wheel notch) first asks the server about every input device and the
+    // name of each of their axes, a round trip each, before any window can be
+    // made. The player takes none of that: a wheel event is one volume step,
+    // and the server still turns touch, pens and touchpads into the plain
+    // pointer and wheel events it then gets. A variable the user set wins.
+    const bool ownNoXInput2 = !qEnvironmentVariableIsSet("QT_XCB_NO_XI2");
+    if (ownNoXInput2)
+        qputenv("QT_XCB_NO_XI2", "1");
     QApplication app(argc, argv);
+    // Read by now; the programs the player starts get the caller's setting.
+    if (ownNoXInput2)
+        qunsetenv("QT_XCB_NO_XI2");
     // The first shown widget makes Qt's accessibility bridge connect to the
     // session bus and wait for it (a missing bus is looked for by starting a
     // helper); connected here on a thread of its own, the wait overlaps the

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -280,6 +281,39 @@ TEST_F(WindowEndToEnd, DoubleClickOnThePictureTogglesFullScreen)
             << text(desktop::geometry(main_));
         settled(main_);
     }
+}
+
+// The mouse wheel over the picture steps the volume, one step a notch each
+// way, from the wheel's own button presses; the level is the one kept when
+// the player closes.
+TEST_F(WindowEndToEnd, WheelNotchesOverThePictureStepTheVolume)
+{
+    const Rect g = placeMain(450, 200, 640, 480);
+    // The volume strip, right end of the control bar above the control panel.
+    const Rect strip{g.x + g.w - 100, g.y + g.h - 39 - 23, 100, 23};
+    const QImage before = desktop::grab(strip);
+    const int x = g.x + g.w / 2, y = g.y + FrameTop + (g.h - FrameH) / 2;
+    for (const char* button : {"5", "5", "5", "4"}) {
+        desktop::click(x, y, std::atoi(button));
+        sleepMs(100);
+    }
+    QImage after;
+    // Down three, up one: from 100 to 90; the strip shows it once it no
+    // longer changes.
+    ASSERT_TRUE(desktop::waitUntil([&] {
+        const QImage first = desktop::grab(strip);
+        sleepMs(300);
+        after = desktop::grab(strip);
+        return after != before && after == first;
+    }, 10000)) << "see " << desktop::saveShot(after, "wheel-volume");
+    desktop::saveShot(after, "wheel-volume");
+
+    ASSERT_EQ(::kill(player_->pid(), SIGTERM), 0);
+    int status = -1;
+    ASSERT_TRUE(player_->waitExit(6000, &status)) << player_->stderrText();
+    EXPECT_EQ(status, 0);
+    const std::string ini = desktop::readText(player_->home() + "/data/TovanPlayer/TovanPlayer.ini");
+    EXPECT_NE(ini.find("\nVOLUME=90"), std::string::npos) << ini;
 }
 
 // The picture keeps the video's 4:3 shape, fitted into the panel with black
