@@ -348,6 +348,7 @@ void PrefetchSkinPictures(bool withPlayList)
     }
     prefetch.Images.clear();
     prefetch.Worker = std::thread([&images = prefetch.Images, paths = std::move(paths)] {
+        WorkAheadInBackground();
         // Files the disk has to fetch are fetched side by side, not one per
         // decode.
         ReadAheadFiles({paths.begin(), paths.end()});

@@ -4,6 +4,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,4 +75,12 @@ void ReadAheadProgram()
     const std::string self = "/proc/self/exe";
     if (const size_t size = LoadedImageSize(self))
         adviseWillNeed(self, static_cast<off_t>(size));
+}
+
+void WorkAheadInBackground()
+{
+    // On Linux a nice value belongs to the thread; lowering one's own needs
+    // no right. The main thread only waits for this one when it has nothing
+    // else to do, and then this one runs.
+    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
 }

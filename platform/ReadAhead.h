@@ -19,3 +19,7 @@ void ReadAheadProgram();
 // How many bytes of an ELF file the loader maps (the end of its last loaded
 // segment); 0 when the file is not an ELF file of this machine's kind.
 size_t LoadedImageSize(const std::string& elfFile);
+
+// For a thread that works ahead for the start: the window's own thread, the
+// display server and the window manager go first when they all want a CPU.
+void WorkAheadInBackground();
