@@ -176,6 +176,29 @@ bool FontFamilyInstalled(const std::string& family)
     return families.count(asciiLower(family)) > 0;
 }
 
+const std::vector<TFaceStandIns>& KoreanFaceStandIns()
+{
+    static const std::vector<TFaceStandIns> table = {
+        {"굴림", {"NanumGothic", "NanumBarunGothic"}},
+        {"굴림체", {"NanumGothicCoding", "NanumBarunGothic"}},
+        {"Gulim", {"NanumGothic", "NanumBarunGothic"}},
+        {"GulimChe", {"NanumGothicCoding", "NanumBarunGothic"}},
+    };
+    return table;
+}
+
+std::string InstalledFaceFor(const std::string& face)
+{
+    if (FontFamilyInstalled(face))
+        return face;
+    for (const TFaceStandIns& row : KoreanFaceStandIns())
+        if (asciiLower(row.Face) == asciiLower(face))
+            for (const std::string& standIn : row.StandIns)
+                if (FontFamilyInstalled(standIn))
+                    return standIn;
+    return face;
+}
+
 void InstallFontKey(Registry::Provider provider)
 {
     Registry::setVirtualKey(RegRoot::LocalMachine, FontsRegistryKey, std::move(provider));

@@ -2,6 +2,7 @@
 #include "RegistryStore.h"
 
 #include <string>
+#include <vector>
 
 // The font list key of the machine registry, as the launch looks faces up.
 extern const char* const FontsRegistryKey;
@@ -27,6 +28,20 @@ void InstallFontKey(Registry::Provider provider = FontconfigFontValues);
 // letters in either case). Answers without loading the toolkit's font list,
 // which the first text drawn loads anyway.
 bool FontFamilyInstalled(const std::string& family);
+
+// The Windows faces the program names and the installed Korean faces that
+// stand in for each when it is missing, in order of preference.
+struct TFaceStandIns {
+    const char* Face;
+    std::vector<std::string> StandIns;
+};
+const std::vector<TFaceStandIns>& KoreanFaceStandIns();
+
+// The face itself when installed, else its first installed stand-in, else the
+// face unchanged (for fontconfig to choose). A font asked for by the face the
+// toolkit has installed is matched at once; one asked for by a missing name
+// first costs a sorted list of every font, per script and style.
+std::string InstalledFaceFor(const std::string& face);
 
 // The installed font file that renders Hangul and stands in for missing faces
 // (NanumGothic when present); empty when there is none.

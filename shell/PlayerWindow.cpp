@@ -6,6 +6,7 @@
 #include "DockLayout.h"
 #include "EdgeResize.h"
 #include "Engine.h"
+#include "FontFiles.h"
 #include "Geometry.h"
 #include "KeepAwake.h"
 #include "MainWindow.h"
@@ -399,7 +400,7 @@ void TfrmPlayerWindow::ShowCommandCaption(const std::string& text)
     ClearCommandCaption();
     if (!PlayerInfo.GENERALMSGSHOW)
         return;
-    QFont font(QString::fromStdString(PlayerInfo.SUBMSGFONTNAME));
+    QFont font(QString::fromStdString(InstalledFaceFor(PlayerInfo.SUBMSGFONTNAME)));
     font.setPointSize(std::max(1, PlayerInfo.SUBMSGFONTSIZE));
     CaptionWindow->setFont(font);
     QPalette pal = CaptionWindow->palette();

@@ -24,19 +24,13 @@ namespace {
 // stands in for them, so no text falls back to boxes.
 void SubstituteKoreanFonts()
 {
-    struct Substitute {
-        const char* Face;
-        const char* Fallback;
-    };
-    static constexpr Substitute table[] = {
-        {"굴림", "NanumGothic"},
-        {"굴림체", "NanumGothicCoding"},
-        {"Gulim", "NanumGothic"},
-        {"GulimChe", "NanumGothicCoding"},
-    };
-    for (const Substitute& s : table)
-        if (!FontFamilyInstalled(s.Face))
-            QFont::insertSubstitutions(QString::fromUtf8(s.Face), {QString::fromUtf8(s.Fallback), "NanumBarunGothic"});
+    for (const TFaceStandIns& row : KoreanFaceStandIns())
+        if (!FontFamilyInstalled(row.Face)) {
+            QStringList standIns;
+            for (const std::string& standIn : row.StandIns)
+                standIns << QString::fromStdString(standIn);
+            QFont::insertSubstitutions(QString::fromUtf8(row.Face), standIns);
+        }
 }
 } // namespace
 
@@ -114,7 +108,8 @@ int main(int argc, char* argv[])
     // while its skin decodes; before any of its text is laid out.
     fontConfig.join();
     SubstituteKoreanFonts();
-    QFont font(QString::fromUtf8("굴림"));
+    // By the face that is there, so Qt need not look for "굴림" first.
+    QFont font(QString::fromStdString(InstalledFaceFor("굴림")));
     font.setPixelSize(12);
     QApplication::setFont(font);
     instance.Serve(frmMain);

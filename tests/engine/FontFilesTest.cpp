@@ -146,6 +146,29 @@ TEST_F(FontFilesTest, FamilyCheckKnowsEveryNameOfAnInstalledFamilyAndNothingElse
         EXPECT_EQ(FontFamilyInstalled(c.Family), c.Installed) << c.Family;
 }
 
+TEST_F(FontFilesTest, MissingWindowsFacesResolveToTheirInstalledStandIns)
+{
+    // Only meaningful where the Windows faces are missing, as on every
+    // machine without them.
+    for (const char* face : {"굴림", "굴림체", "Gulim", "GulimChe"})
+        if (FontFamilyInstalled(face))
+            GTEST_SKIP() << face << " is installed here";
+    const struct {
+        const char* Face;
+        const char* Expected;
+    } cases[] = {
+        {"굴림", "NanumGothic"},
+        {"굴림체", "NanumGothicCoding"},
+        {"gulim", "NanumGothic"},                      // letter case does not matter
+        {"GulimChe", "NanumGothicCoding"},
+        {"NanumMyeongjo", "NanumMyeongjo"},            // installed: kept
+        {"DejaVu Sans", "DejaVu Sans"},
+        {"No Such Family Anywhere", "No Such Family Anywhere"},   // no stand-in: left to fontconfig
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InstalledFaceFor(c.Face), c.Expected) << c.Face;
+}
+
 TEST_F(FontFilesTest, FontconfigKeyListsInstalledFilesUnderFamilyNames)
 {
     InstallFontKey();
